@@ -1,0 +1,22 @@
+# The product: the help window and the help tables. KORHLPDN is the library
+# that applications load; korhlpdn_static holds the same code for the test
+# programs, which reach inside it.
+set(KOR_PRODUCT_SOURCES
+  ${CMAKE_SOURCE_DIR}/window/iframelk.cpp
+  ${CMAKE_SOURCE_DIR}/window/ihelp0.cpp
+  ${CMAKE_SOURCE_DIR}/window/ihelp1.cpp
+  ${CMAKE_SOURCE_DIR}/tables/ihelptbl.cpp
+)
+
+function(kor_product_target target kind)
+  add_library(${target} ${kind} ${KOR_PRODUCT_SOURCES})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/include PRIVATE ${CMAKE_SOURCE_DIR}/window ${CMAKE_SOURCE_DIR}/tables ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC BCL KORHELP1 winapi)
+endfunction()
+
+kor_product_target(KORHLPDN SHARED)
+target_compile_definitions(KORHLPDN PRIVATE KORHLPDN_BUILD)
+set_target_properties(KORHLPDN PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON PREFIX "")
+
+kor_product_target(korhlpdn_static STATIC)
+target_compile_definitions(korhlpdn_static PUBLIC KORHLPDN_STATIC)

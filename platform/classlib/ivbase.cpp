@@ -1,0 +1,7 @@
+#include "ivbase.hpp"
+
+IVBase::~IVBase() = default;
+
+IString IVBase::textForm() const { return IString(); }
+
+IString IVBase::debugText() const { return IString("IVBase"); }

@@ -1,0 +1,173 @@
+// The recording help engine: every call is journalled with copies of its
+// texts, which are valid only while the call runs.
+#include "journal.hpp"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+struct Engine {
+    std::mutex lock;
+    std::vector<korhelp1::Call> calls;
+    unsigned long callXPVAnswer = 0;
+    std::map<std::string, korhelp1::Text> findLibraryAnswers;
+    std::string failingOperation;
+    std::function<void(const korhelp1::Call&)> observer;
+};
+
+Engine& engine()
+{
+    static Engine* theEngine = new Engine;  // never destroyed: modules may call in while unloading
+    return *theEngine;
+}
+
+korhelp1::Text copyOf(const char* text)
+{
+    if (text == 0)
+        return std::nullopt;
+    return std::string(text);
+}
+
+void record(const korhelp1::Call& call)
+{
+    Engine& e = engine();
+    bool fail;
+    std::function<void(const korhelp1::Call&)> observer;
+    {
+        std::lock_guard<std::mutex> guard(e.lock);
+        fail = !e.failingOperation.empty() && e.failingOperation == call.operation;
+        e.calls.push_back(call);
+        observer = e.observer;
+    }
+    if (observer)
+        observer(call);
+    if (fail)
+        throw std::runtime_error("help engine failure in " + call.operation);
+}
+
+}  // namespace
+
+IHtmlHelpStatics htmlHelpMgr;
+
+unsigned long IHtmlHelpStatics::callXPV(unsigned short command, unsigned long number, char* libraries,
+                                        char* text, IHTMLHelpWindow* window, unsigned long id)
+{
+    record({"callXPV", {command, number, id}, {copyOf(libraries), copyOf(text)}, window});
+    std::lock_guard<std::mutex> guard(engine().lock);
+    return engine().callXPVAnswer;
+}
+
+int IHtmlHelpStatics::initLog(int level)
+{
+    record({"initLog", {static_cast<unsigned long>(level)}, {}, nullptr});
+    return 0;
+}
+
+int IHtmlHelpStatics::loadUrlChoose(const char* url, int mode)
+{
+    record({"loadUrlChoose", {static_cast<unsigned long>(mode)}, {copyOf(url)}, nullptr});
+    return 0;
+}
+
+int IHtmlHelpStatics::destroyHelpInstance()
+{
+    record({"destroyHelpInstance", {}, {}, nullptr});
+    return 0;
+}
+
+RString FindLibrary(const char* names)
+{
+    korhelp1::Text answer = copyOf(names);
+    {
+        Engine& e = engine();
+        std::lock_guard<std::mutex> guard(e.lock);
+        auto scripted = e.findLibraryAnswers.find(names ? names : "");
+        if (names != 0 && scripted != e.findLibraryAnswers.end())
+            answer = scripted->second;
+    }
+    record({"FindLibrary", {}, {copyOf(names)}, nullptr});
+    if (!answer)
+        return RString();
+    char* text = new char[answer->size() + 1];
+    std::memcpy(text, answer->c_str(), answer->size() + 1);
+    return RString(text, static_cast<std::uint32_t>(answer->size() + 1));
+}
+
+long HtmlHelp(const char* file, unsigned int command, unsigned long data)
+{
+    record({"HtmlHelp", {command, data}, {copyOf(file)}, nullptr});
+    return 0;
+}
+
+namespace korhelp1 {
+
+std::string describe(const Call& call)
+{
+    std::ostringstream out;
+    out << call.operation << "(";
+    const char* separator = "";
+    for (unsigned long number : call.numbers) {
+        out << separator << number;
+        separator = ", ";
+    }
+    for (const Text& text : call.texts) {
+        out << separator << (text ? "\"" + *text + "\"" : std::string("null"));
+        separator = ", ";
+    }
+    if (call.window)
+        out << separator << "window " << call.window;
+    out << ")";
+    return out.str();
+}
+
+std::vector<Call> journal()
+{
+    std::lock_guard<std::mutex> guard(engine().lock);
+    return engine().calls;
+}
+
+void clearJournal()
+{
+    std::lock_guard<std::mutex> guard(engine().lock);
+    engine().calls.clear();
+}
+
+void setCallXPVAnswer(unsigned long answer)
+{
+    std::lock_guard<std::mutex> guard(engine().lock);
+    engine().callXPVAnswer = answer;
+}
+
+void setFindLibraryAnswer(const std::string& names, const Text& answer)
+{
+    std::lock_guard<std::mutex> guard(engine().lock);
+    engine().findLibraryAnswers[names] = answer;
+}
+
+void setFailingOperation(const std::string& operation)
+{
+    std::lock_guard<std::mutex> guard(engine().lock);
+    engine().failingOperation = operation;
+}
+
+void setCallObserver(std::function<void(const Call&)> observer)
+{
+    std::lock_guard<std::mutex> guard(engine().lock);
+    engine().observer = std::move(observer);
+}
+
+void reset()
+{
+    std::lock_guard<std::mutex> guard(engine().lock);
+    engine().observer = nullptr;
+    engine().calls.clear();
+    engine().callXPVAnswer = 0;
+    engine().findLibraryAnswers.clear();
+    engine().failingOperation.clear();
+}
+
+}  // namespace korhelp1

@@ -1,0 +1,19 @@
+// Controls of the host stand-in that Windows has no counterpart for. Only the
+// test fixture layer includes this header; the Windows build never compiles it.
+#ifndef KOR_HOSTCONTROL_HPP
+#define KOR_HOSTCONTROL_HPP
+
+#include "hostwin.hpp"
+
+extern "C" {
+
+// Makes a module without resources whose file name is the given Windows path.
+HOSTWIN_API HMODULE hostCreateModule(const char* windowsPath);
+// Gives an existing module (the executable's included) another file name.
+HOSTWIN_API BOOL hostSetModuleFileName(HMODULE module, const char* windowsPath);
+// Adds the resources of a compiled resource file (.res) to a module.
+HOSTWIN_API BOOL hostAddResources(HMODULE module, const char* resFilePath);
+
+}
+
+#endif

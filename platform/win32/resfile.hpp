@@ -1,0 +1,35 @@
+// Compiled Win32 resource files (.res), the form our modules' resources take.
+#ifndef KOR_RESFILE_HPP
+#define KOR_RESFILE_HPP
+
+#include "hostwin.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hostwin {
+
+// A resource's type or name: an integer id or an upper-cased ASCII string.
+struct ResourceKey {
+    bool isId;
+    WORD id;
+    std::string name;
+};
+
+struct Resource {
+    ResourceKey type;
+    ResourceKey name;
+    WORD language;
+    std::vector<BYTE> data;  // never empty, so that its address is never null
+    DWORD size;
+};
+
+typedef std::vector<std::unique_ptr<Resource>> Resources;
+
+// Reads a host file; false, with nothing added, unless all of it is well formed.
+bool readResourceFile(const char* path, Resources& resources);
+
+}  // namespace hostwin
+
+#endif

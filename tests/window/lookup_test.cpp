@@ -1,0 +1,138 @@
+// The frame window in charge of a window, and the help window that serves
+// a window.
+#include "iframelk.hpp"
+#include "ihelpdat.hpp"
+#include "support/engine.hpp"
+#include "support/windows.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kortest::AnsweringHandler;
+using kortest::EngineTest;
+using kortest::RawWindow;
+
+class FrameLookup : public EngineTest {};
+
+TEST_F(FrameLookup, APreferredFrameWins)
+{
+    IFrameWindow frame(1), preferred(2);
+    RawWindow control(frame.handle(), WS_CHILD, 10);
+    EXPECT_EQ(findFrameWindow(control.handle(), preferred.handle()), &preferred);
+    EXPECT_EQ(findFrameWindow(IWindowHandle(), preferred.handle()), &preferred);
+}
+
+TEST_F(FrameLookup, APreferredWindowThatIsNoFrameIsPassedOver)
+{
+    IFrameWindow frame(1);
+    RawWindow control(frame.handle(), WS_CHILD, 10);
+    RawWindow plainTopLevel(nullptr, WS_OVERLAPPED);
+    IWindow plainObject(plainTopLevel.handle());
+    RawWindow frameClassWithoutObject(nullptr, WS_OVERLAPPED, 0, IFrameWindow::className());
+    for (HWND preferred : {plainTopLevel.handle(), frameClassWithoutObject.handle()}) {
+        EXPECT_EQ(findFrameWindow(control.handle(), preferred), &frame);
+        EXPECT_EQ(findFrameWindow(IWindowHandle(), preferred), nullptr);
+    }
+}
+
+TEST_F(FrameLookup, TheParentWalkFindsTheNearestFrameWithAWindowObject)
+{
+    IFrameWindow outer(1);
+    RawWindow client(outer.handle(), WS_CHILD, 0x8008);
+    RawWindow innerFrameWithoutObject(client.handle(), WS_CHILD, 3, IFrameWindow::className());
+    RawWindow control(innerFrameWithoutObject.handle(), WS_CHILD, 10);
+    IWindow controlObject(control.handle());
+
+    EXPECT_EQ(findFrameWindow(outer.handle(), IWindowHandle()), &outer);
+    EXPECT_EQ(findFrameWindow(control.handle(), IWindowHandle()), &outer);
+    EXPECT_EQ(findFrameWindow(client.handle(), IWindowHandle()), &outer);
+}
+
+TEST_F(FrameLookup, DialogBoxWindowsAreFrames)
+{
+    RawWindow dialog(nullptr, WS_OVERLAPPED, 0, RawWindow::dialogClassName());
+    RawWindow control(dialog.handle(), WS_CHILD, 10);
+    EXPECT_EQ(findFrameWindow(control.handle(), IWindowHandle()), nullptr);  // no window object yet
+    IWindow dialogObject(dialog.handle());
+    EXPECT_EQ(findFrameWindow(control.handle(), IWindowHandle()), &dialogObject);
+}
+
+TEST_F(FrameLookup, TheOwnerWalkStartsAtTheStartWindowsOwner)
+{
+    IFrameWindow owner(1);
+    RawWindow ownedByFrame(owner.handle(), WS_OVERLAPPED);
+    RawWindow ownedByOwned(ownedByFrame.handle(), WS_OVERLAPPED);
+    RawWindow control(ownedByFrame.handle(), WS_CHILD, 10);
+    RawWindow alone(nullptr, WS_OVERLAPPED);
+    RawWindow aloneControl(alone.handle(), WS_CHILD, 10);
+
+    EXPECT_EQ(findFrameWindow(ownedByFrame.handle(), IWindowHandle()), &owner);
+    EXPECT_EQ(findFrameWindow(ownedByOwned.handle(), IWindowHandle()), &owner);
+    // The owner of a child window is not looked at: only the start window's own.
+    EXPECT_EQ(findFrameWindow(control.handle(), IWindowHandle()), nullptr);
+    EXPECT_EQ(findFrameWindow(aloneControl.handle(), IWindowHandle()), nullptr);
+    EXPECT_EQ(findFrameWindow(GetDesktopWindow(), IWindowHandle()), nullptr);
+}
+
+TEST_F(FrameLookup, StaleHandlesFindNothing)
+{
+    HWND stale;
+    {
+        IFrameWindow frame(1);
+        stale = frame.handle();
+    }
+    EXPECT_FALSE(IsWindow(stale));
+    EXPECT_EQ(findFrameWindow(stale, stale), nullptr);
+}
+
+class HelpWindowLookup : public EngineTest {};
+
+TEST_F(HelpWindowLookup, NullAndHelpWindowsHaveNoHelpWindow)
+{
+    IFrameWindow frame(1);
+    IHTMLHelpWindow help(&frame, IHTMLHelpWindow::Style());
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(nullptr), nullptr);
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(&help), nullptr);
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(&frame), &help);
+}
+
+TEST_F(HelpWindowLookup, AFrameThatAnswersZeroPassesTheQueryOutwards)
+{
+    IFrameWindow outer(1);
+    IHTMLHelpWindow help(&outer, IHTMLHelpWindow::Style());
+    RawWindow client(outer.handle(), WS_CHILD, 0x8008);
+    IWindow clientObject(client.handle());
+    IFrameWindow inner(2, &clientObject);
+    AnsweringHandler silent(helpWindowQuery, 0);
+    silent.handleEventsFor(&inner);
+    RawWindow control(inner.handle(), WS_CHILD, 10);
+    IWindow controlObject(control.handle());
+
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(&controlObject), &help);
+    EXPECT_EQ(silent.parameters.size(), 1u);
+    EXPECT_EQ(silent.parameters[0], std::make_pair(0UL, 0UL));
+}
+
+TEST_F(HelpWindowLookup, ATopLevelFrameThatAnswersZeroAsksItsOwner)
+{
+    IFrameWindow owner(1);
+    IHTMLHelpWindow help(&owner, IHTMLHelpWindow::Style());
+    IFrameWindow owned(2, nullptr, &owner);
+    IFrameWindow alone(3);
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(&owned), &help);
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(&alone), nullptr);
+}
+
+TEST_F(HelpWindowLookup, AParentWithoutWindowObjectEndsTheWalk)
+{
+    IFrameWindow outer(1);
+    IHTMLHelpWindow help(&outer, IHTMLHelpWindow::Style());
+    RawWindow client(outer.handle(), WS_CHILD, 0x8008);
+    RawWindow innerHandle(client.handle(), WS_CHILD, 2, IFrameWindow::className());
+    IWindow inner(innerHandle.handle());
+    // The inner frame has neither a parent object nor an owner: nothing further is asked.
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(&inner), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// The frame window in charge of a window.
+#ifndef KOR_IFRAMELK_HPP
+#define KOR_IFRAMELK_HPP
+
+#include "classlib/ihandle.hpp"
+#include "classlib/iwindow.hpp"
+
+// The preferred window when it is a frame window; else the nearest frame
+// window among the start window and its parents, then among its owners.
+// Only windows that have a window object count.
+IWindow* findFrameWindow(const IWindowHandle& startHandle, const IWindowHandle& preferredHandle);
+
+#endif

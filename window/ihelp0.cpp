@@ -1,0 +1,86 @@
+// The help window's help libraries and direct help commands, and the lookup
+// of the help window that serves a window.
+#include "iframelk.hpp"
+#include "ihelpdat.hpp"
+
+#include "helpengine/korhelp1.hpp"
+
+namespace {
+const char sourceFile[] = "..\\ihelp0";
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::addLibraries(const char* libraries)
+{
+    {
+        RString found = FindLibrary(libraries);
+        IString list(static_cast<char*>(found));
+        fHelpWindowData->libraries = list;
+    }
+    if (fHelpWindowData->libraries.length() == 0)
+        ICLibErrorInfo::throwLibraryError(IC_MSG_NO_HELP_LIBRARIES,
+                                          IExceptionLocation(sourceFile, "IHTMLHelpWindow::addLibraries(const char*)", 205),
+                                          IErrorInfo::invalidRequest, IException::recoverable);
+    return *this;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::setUsingHelp(unsigned long panelId)
+{
+    fHelpWindowData->usingHelpPanel = static_cast<std::uint32_t>(panelId);
+    return *this;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::show(const IResourceId& panelId)
+{
+    if (panelId.id() == 0)
+        return *this;
+    htmlHelpMgr.callXPV(displayPanelCommand, panelId.id(), fHelpWindowData->libraries, 0, this, 0);
+    return *this;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::show(const IResourceId& panelId, const char* library)
+{
+    if (panelId.id() == 0 || library == 0)
+        return *this;
+    RString found = FindLibrary(library);
+    htmlHelpMgr.callXPV(displayPanelCommand, panelId.id(), found, 0, this, 0);
+    return *this;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::showAlpha(char* keyword, const char* library)
+{
+    if (keyword == 0)
+        return *this;
+    if (library != 0) {
+        RString found = FindLibrary(library);
+        htmlHelpMgr.callXPV(keywordSearchCommand, 0, found, keyword, this, 0);
+    } else {
+        htmlHelpMgr.callXPV(keywordSearchCommand, 0, fHelpWindowData->libraries, keyword, this, 0);
+    }
+    return *this;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::show(const char* url)
+{
+    if (url != 0)
+        htmlHelpMgr.loadUrlChoose(url, 1);
+    return *this;
+}
+
+IHTMLHelpWindow* IHTMLHelpWindow::helpWindow(const IWindow* window)
+{
+    const IWindow* current = window;
+    while (current != 0) {
+        IWindow* frame = findFrameWindow(current->handle(), IWindowHandle());
+        if (frame == 0)
+            return 0;
+        IEventReply reply = frame->sendEvent(helpWindowQuery, IEventData(0UL), IEventData(0UL));
+        if (reply.asWord() != 0)
+            return static_cast<IHTMLHelpWindow*>(reply.asPointer());
+        // Go on outwards from the frame that did not answer.
+        IWindow* next = frame->parent();
+        if (next == 0 || next == IWindow::desktopWindow())
+            next = frame->owner();
+        current = next;
+    }
+    return 0;
+}
