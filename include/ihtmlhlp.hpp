@@ -34,6 +34,9 @@ public:
         std::uint32_t extendedStyle;
     };
 
+    // One byte, as the class library's frame windows pass it.
+    enum HelpType : unsigned char { indexHelp, generalHelp, contentsHelp, keysHelp, usingHelpType };
+
     IHTMLHelpWindow(IFrameWindow* associatedWindow, const Style& style);
     IHTMLHelpWindow(const IResourceId& helpTableId, IFrameWindow* associatedWindow, const Style& style);
     explicit IHTMLHelpWindow(const IWindowHandle& helpWindowHandle);
@@ -59,6 +62,7 @@ public:
     virtual IHTMLHelpWindow& addLibraries(const char* libraries);
     virtual IHTMLHelpWindow& setHelpTable(const IResourceId& helpTableId);
     virtual IHTMLHelpWindow& setUsingHelp(unsigned long panelId);
+    virtual IHTMLHelpWindow& show(HelpType helpType);
     virtual IHTMLHelpWindow& show(const IResourceId& panelId);
     virtual IHTMLHelpWindow& show(const IResourceId& panelId, const char* library);
     virtual IHTMLHelpWindow& show(const char* url);

@@ -2,6 +2,7 @@
 // of the help window that serves a window.
 #include "iframelk.hpp"
 #include "ihelpdat.hpp"
+#include "ihelptbl.hpp"
 
 #include "helpengine/korhelp1.hpp"
 
@@ -26,6 +27,48 @@ IHTMLHelpWindow& IHTMLHelpWindow::addLibraries(const char* libraries)
 IHTMLHelpWindow& IHTMLHelpWindow::setUsingHelp(unsigned long panelId)
 {
     fHelpWindowData->usingHelpPanel = static_cast<std::uint32_t>(panelId);
+    return *this;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::show(HelpType helpType)
+{
+    IHTMLHelpWindowData& data = *fHelpWindowData;
+    switch (static_cast<unsigned char>(helpType)) {
+    case generalHelp: {
+        IWindow* frame = findFrameWindow(GetFocus(), data.activeWindowHandle);
+        if (frame == 0)
+            break;
+        unsigned short windowId = frame->id();
+        // With a table the table alone decides; the context help id counts
+        // only for a window without one.
+        std::uint32_t panelId = data.helpTable ? data.helpTable->panelForWindow(windowId)
+                                               : static_cast<std::uint32_t>(frame->contextHelpId());
+        if (panelId == 0xFFFF || panelId == 0) {
+            frame->sendEvent(helpPanelMissing, IEventData(static_cast<unsigned long>(panelId)), IEventData(0UL));
+            break;
+        }
+        htmlHelpMgr.callXPV(displayPanelCommand, panelId, data.libraries, 0, this, windowId);
+        break;
+    }
+    case keysHelp: {
+        IWindow* frame = findFrameWindow(GetFocus(), data.activeWindowHandle);
+        if (frame == 0)
+            break;
+        std::uint32_t panelId =
+            static_cast<std::uint32_t>(frame->sendEvent(keysHelpQuery, IEventData(0UL), IEventData(0UL)).asUnsignedLong());
+        if (panelId == 0)
+            break;
+        htmlHelpMgr.callXPV(displayPanelCommand, panelId, data.libraries, 0, this, frame->id());
+        break;
+    }
+    case usingHelpType:
+        if (data.usingHelpPanel != 0)
+            htmlHelpMgr.callXPV(displayPanelCommand, data.usingHelpPanel, data.libraries, 0, this, 0);
+        break;
+    default:
+        // Index and contents help have no HTML help counterpart.
+        break;
+    }
     return *this;
 }
 

@@ -2,7 +2,12 @@
 // active frame windows, the members without effect for HTML help and the
 // help-request handler.
 #include "ihelpdat.hpp"
+#include "iframelk.hpp"
 #include "ihelptbl.hpp"
+
+#include "classlib/imenu.hpp"
+
+#include <new>
 
 #include "helpengine/korhelp1.hpp"
 
@@ -185,9 +190,92 @@ IHTMLHelpHandler::~IHTMLHelpHandler() = default;
 
 Boolean IHTMLHelpHandler::dispatchHandlerEvent(IEvent& event)
 {
+    if (event.eventId() == WM_HELP)
+        return handleHelpRequest(event);
     if (event.eventId() == helpWindowQuery) {
         event.setResult(IEventData(static_cast<const void*>(servedHelpWindow)));
         return true;
     }
     return false;
+}
+
+namespace {
+
+// The id of a window read from its handle: the child id of a child window,
+// else the id word that the class library keeps in its extra bytes.
+unsigned long windowIdOf(HWND window)
+{
+    if (window == 0)
+        return 0;
+    LONG style = GetWindowLongA(window, GWL_STYLE);
+    return static_cast<unsigned long>(
+        (style & WS_CHILD) ? GetWindowLongA(window, GWL_ID) : GetWindowLongA(window, IWindow::idWordIndex));
+}
+
+}  // namespace
+
+// The help key: the panel of the item that asked, from its own help id, the
+// nearest window above it, the help table, or the frame window itself.
+Boolean IHTMLHelpHandler::handleHelpRequest(IEvent& event)
+{
+    const HELPINFO* request = static_cast<const HELPINFO*>(event.parameter2().asPointer());
+    if (request == 0)
+        return false;  // a help event without its record asks for nothing we can find
+    unsigned short panelId = static_cast<unsigned short>(request->dwContextId & 0xFFFF);
+    unsigned short controlId = static_cast<unsigned short>(request->iCtrlId & 0xFFFF);
+    unsigned short windowId = 0;
+    unsigned short kind = clientChildRequest;
+    HWND target = static_cast<HWND>(request->hItemHandle);
+    IHtmlHelpTable* helpTable = helpWindowData->helpTable;
+
+    if (request->iContextType == HELPINFO_MENUITEM) {
+        kind = menuRequest;
+        if (panelId == 0) {
+            IMenu* menu = new (std::nothrow) IMenu(IMenuHandle(static_cast<HMENU>(request->hItemHandle)));
+            if (menu) {
+                panelId = static_cast<unsigned short>(menu->helpId(controlId) & 0xFFFF);
+                delete menu;
+            }
+        }
+        target = event.handle();
+    } else if (panelId == 0 && target != 0) {
+        HWND desktop = GetDesktopWindow();
+        HWND current = target;
+        while (panelId == 0 && current != 0) {
+            panelId = static_cast<unsigned short>(GetWindowContextHelpId(current) & 0xFFFF);
+            HWND next = GetParent(current);
+            if (next == 0 || next == desktop)
+                next = GetWindow(current, GW_OWNER);
+            current = next;
+        }
+    }
+
+    if (panelId == 0) {
+        IWindow* frame = findFrameWindow(target, helpWindowData->activeWindowHandle);
+        if (frame == 0)
+            return false;
+        if (helpTable) {
+            windowId = frame->id();
+            panelId = helpTable->panelForControl(controlId, windowId);
+        }
+        if (panelId == 0 || panelId == noHelpPanel) {
+            if ((windowIdOf(GetParent(target)) & 0xFFFF) != clientWindowId)
+                kind = windowRequest;
+            IEventReply answer = frame->sendEvent(helpRequestQuery, IEventData(static_cast<unsigned long>(kind)),
+                                                  IEventData(windowId, controlId));
+            if (answer.asWord() != 0) {
+                event.setResult(IEventData(1UL));
+                return true;
+            }
+            panelId = helpTable ? helpTable->panelForWindow(windowId) : 0;
+            if (panelId == 0 || panelId == noHelpPanel) {
+                event.setResult(IEventData(1UL));
+                return true;
+            }
+        }
+    }
+
+    htmlHelpMgr.callXPV(displayPanelCommand, panelId, helpWindowData->libraries, 0, servedHelpWindow, controlId);
+    event.setResult(IEventData(1UL));
+    return true;
 }

@@ -41,6 +41,7 @@ public:
 
 protected:
     Boolean dispatchHandlerEvent(IEvent& event) override;
+    virtual Boolean handleHelpRequest(IEvent& event);
 
 private:
     IHTMLHelpWindow* servedHelpWindow;
@@ -53,6 +54,14 @@ enum : unsigned long {
     helpRequestQuery = 0xFFCC,
     keysHelpQuery = 0x630,
     helpPanelMissing = 0x647
+};
+
+// The kinds of help request that the help-request query tells the frame.
+enum : unsigned short {
+    clientChildRequest = 0xFFFF,
+    windowRequest = 0xFFFE,
+    menuRequest = 0xFFFD,
+    clientWindowId = 0x8008
 };
 
 #endif

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <string>
 #include <map>
 #include <mutex>
 
@@ -41,13 +43,21 @@ LRESULT CALLBACK IWindowData::dispatch(HWND handle, UINT message, WPARAM wParam,
     // A handler may attach or detach handlers while it runs: offer the event
     // to those attached when it came, as long as they stay attached.
     std::vector<IHandler*> handlers = data.handlers;
-    for (IHandler* handler : handlers) {
-        if (!window->hasHandler(handler) || !handler->isEnabled())
-            continue;
-        if (offer(handler, event)) {
-            taken = true;
-            break;
+    // An exception must not cross the window manager: the dispatch keeps
+    // it for the application and gives the event its default processing.
+    try {
+        for (IHandler* handler : handlers) {
+            if (!window->hasHandler(handler) || !handler->isEnabled())
+                continue;
+            if (offer(handler, event)) {
+                taken = true;
+                break;
+            }
         }
+    } catch (const IException& error) {
+        iclprivate::keepDispatchError(error.name(), error.text());
+    } catch (const std::exception& error) {
+        iclprivate::keepDispatchError("std::exception", error.what());
     }
     LRESULT result;
     if (taken)
@@ -57,6 +67,30 @@ LRESULT CALLBACK IWindowData::dispatch(HWND handle, UINT message, WPARAM wParam,
     if (message == WM_NCDESTROY)
         release(window);
     return result;
+}
+
+namespace iclprivate {
+
+namespace {
+thread_local unsigned long dispatchErrors = 0;
+thread_local std::string* lastDispatchError = 0;
+}  // namespace
+
+void keepDispatchError(const char* name, const char* text)
+{
+    ++dispatchErrors;
+    if (lastDispatchError == 0)
+        lastDispatchError = new std::string;
+    *lastDispatchError = std::string(name) + ": " + (text ? text : "");
+}
+
+}  // namespace iclprivate
+
+unsigned long IWindow::dispatchErrorCount() { return iclprivate::dispatchErrors; }
+
+IString IWindow::lastDispatchError()
+{
+    return iclprivate::lastDispatchError ? IString(iclprivate::lastDispatchError->c_str()) : IString();
 }
 
 IObserver::~IObserver() = default;

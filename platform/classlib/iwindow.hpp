@@ -74,6 +74,11 @@ public:
     static IWindow* windowWithHandle(const IWindowHandle& windowHandle);
     static IWindow* desktopWindow();
 
+    // Exceptions that handlers raised inside the dispatch of this thread's
+    // windows: how many, and the last one's name and text.
+    static unsigned long dispatchErrorCount();
+    static IString lastDispatchError();
+
     // The id word's place in the extra bytes of a top-level window.
     enum { idWordIndex = 8 };
 

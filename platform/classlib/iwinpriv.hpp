@@ -24,6 +24,8 @@ inline Registry& registry()
     return *theRegistry;
 }
 
+void keepDispatchError(const char* name, const char* text);
+
 }  // namespace iclprivate
 
 struct IWindowData {

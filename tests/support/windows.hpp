@@ -77,7 +77,8 @@ private:
 // Answers an event with a fixed reply, and records what it saw.
 class AnsweringHandler : public IHandler {
 public:
-    AnsweringHandler(unsigned long eventId, std::uintptr_t reply) : fEventId(eventId), fReply(reply) {}
+    AnsweringHandler(unsigned long eventId, std::uintptr_t reply) : reply(reply), fEventId(eventId) {}
+    std::uintptr_t reply;
     std::vector<std::pair<unsigned long, unsigned long>> parameters;
 
 protected:
@@ -86,13 +87,12 @@ protected:
         if (event.eventId() != fEventId)
             return false;
         parameters.emplace_back(event.parameter1().asUnsignedLong(), event.parameter2().asUnsignedLong());
-        event.setResult(IEventData(static_cast<unsigned long>(fReply)));
+        event.setResult(IEventData(static_cast<unsigned long>(reply)));
         return true;
     }
 
 private:
     unsigned long fEventId;
-    std::uintptr_t fReply;
 };
 
 inline void expectFailure(const IException& error, const std::string& testText, const char* file,
