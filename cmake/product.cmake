@@ -2,6 +2,7 @@
 # that applications load; korhlpdn_static holds the same code for the test
 # programs, which reach inside it.
 set(KOR_PRODUCT_SOURCES
+  ${CMAKE_SOURCE_DIR}/window/ientry.cpp
   ${CMAKE_SOURCE_DIR}/window/iframelk.cpp
   ${CMAKE_SOURCE_DIR}/window/ihelp0.cpp
   ${CMAKE_SOURCE_DIR}/window/ihelp1.cpp
@@ -17,6 +18,13 @@ endfunction()
 kor_product_target(KORHLPDN SHARED)
 target_compile_definitions(KORHLPDN PRIVATE KORHLPDN_BUILD)
 set_target_properties(KORHLPDN PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON PREFIX "")
+# A Windows library is known by its file name only; without a soname the
+# host's loader, too, keeps copies of the library under other names apart.
+set_target_properties(KORHLPDN PROPERTIES NO_SONAME ON)
+if(WIN32)
+  # The loader calls the library's own entry, which starts the runtime.
+  target_link_options(KORHLPDN PRIVATE -Wl,-e,_libraryEntry@12)
+endif()
 
 kor_product_target(korhlpdn_static STATIC)
 target_compile_definitions(korhlpdn_static PUBLIC KORHLPDN_STATIC)

@@ -7,6 +7,7 @@
 #include "classlib/iframe.hpp"
 #include "classlib/ihandle.hpp"
 #include "classlib/ireslib.hpp"
+#include "classlib/istring.hpp"
 #include "classlib/iwindow.hpp"
 
 #include <cstdint>
@@ -27,18 +28,57 @@ struct IHTMLHelpWindowData;
 
 class KORHLPDN_API IHTMLHelpWindow : public IWindow {
 public:
+    // Styles carry values for the application; no help window reads them.
     class Style {
     public:
-        Style(std::uint32_t basic = 0, std::uint32_t extended = 0) : basicStyle(basic), extendedStyle(extended) {}
+        constexpr Style(std::uint32_t basic = 0, std::uint32_t extended = 0)
+            : basicStyle(basic), extendedStyle(extended)
+        {
+        }
         std::uint32_t basicStyle;
         std::uint32_t extendedStyle;
     };
 
+    // What a help window is to be built with, gathered before it exists.
+    class KORHLPDN_API Settings {
+    public:
+        Settings();
+        Settings& setTitle(const char* title);
+        Settings& setTitle(const IResourceId& title);
+        Settings& setHelpResLibrary(const char* libraryName);
+        Settings& setAccelResLibrary(const char* libraryName);
+        Settings& setTutorial(const char* tutorial);
+        Settings& setLibraries(const char* libraries);
+        Settings& setHelpTable(unsigned long helpTableId);
+        Settings& setUsingHelp(unsigned long panelId);
+        Settings& setMenuBar(unsigned long menuBarId);
+        Settings& setAccelerator(unsigned long acceleratorId);
+
+    private:
+        friend class IHTMLHelpWindow;
+        IString libraries;
+        IString helpResLibrary;
+        std::uint32_t usingHelpPanel;
+        std::uint32_t helpTableId;
+        std::uint32_t reservedSetting;
+    };
+
+    static Style noStyle;
+    static Style classDefaultStyle;
+    static Style xpvCompatible;
+    static Style currentDefaultStyle;
+    static Style defaultStyle();
+    static void setDefaultStyle(const Style& style);
+    // Gives the styles their values; the library's entry runs it once at load.
+    static void initializeStyles();
+
     // One byte, as the class library's frame windows pass it.
     enum HelpType : unsigned char { indexHelp, generalHelp, contentsHelp, keysHelp, usingHelpType };
 
-    IHTMLHelpWindow(IFrameWindow* associatedWindow, const Style& style);
-    IHTMLHelpWindow(const IResourceId& helpTableId, IFrameWindow* associatedWindow, const Style& style);
+    IHTMLHelpWindow(IFrameWindow* associatedWindow, const Style& style = defaultStyle());
+    IHTMLHelpWindow(const IResourceId& helpTableId, IFrameWindow* associatedWindow,
+                    const Style& style = defaultStyle());
+    IHTMLHelpWindow(const Settings& settings, IFrameWindow* associatedWindow, const Style& style = defaultStyle());
     explicit IHTMLHelpWindow(const IWindowHandle& helpWindowHandle);
     ~IHTMLHelpWindow() override;
 

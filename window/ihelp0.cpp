@@ -10,6 +10,43 @@ namespace {
 const char sourceFile[] = "..\\ihelp0";
 }
 
+IHTMLHelpWindow::Settings::Settings() : usingHelpPanel(0), helpTableId(0), reservedSetting(0) {}
+
+// Titles, accelerators, tutorials and menu bars have no meaning for HTML
+// help: their settings are accepted and kept nowhere.
+IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setTitle(const char*) { return *this; }
+IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setTitle(const IResourceId&) { return *this; }
+IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setAccelResLibrary(const char*) { return *this; }
+IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setTutorial(const char*) { return *this; }
+IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setMenuBar(unsigned long) { return *this; }
+IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setAccelerator(unsigned long) { return *this; }
+
+IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setHelpResLibrary(const char* libraryName)
+{
+    helpResLibrary = IString(libraryName);
+    return *this;
+}
+
+// Unlike the window's addLibraries, an empty list is kept without a word.
+IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setLibraries(const char* names)
+{
+    RString found = FindLibrary(names);
+    libraries = IString(static_cast<char*>(found));
+    return *this;
+}
+
+IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setHelpTable(unsigned long helpTableId)
+{
+    this->helpTableId = static_cast<std::uint32_t>(helpTableId);
+    return *this;
+}
+
+IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setUsingHelp(unsigned long panelId)
+{
+    usingHelpPanel = static_cast<std::uint32_t>(panelId);
+    return *this;
+}
+
 IHTMLHelpWindow& IHTMLHelpWindow::addLibraries(const char* libraries)
 {
     {

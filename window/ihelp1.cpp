@@ -67,6 +67,30 @@ IHTMLHelpWindow::IHTMLHelpWindow(const IResourceId& helpTableId, IFrameWindow* a
     guard.complete();
 }
 
+IHTMLHelpWindow::IHTMLHelpWindow(const Settings& settings, IFrameWindow* associatedWindow, const Style&)
+    : fHelpWindowData(new IHTMLHelpWindowData)
+{
+    ConstructionGuard guard(fHelpWindowData);
+    htmlHelpMgr.initLog(0);
+    if (!settings.helpResLibrary.isEmpty()) {
+        fHelpWindowData->helpResourceLibrary = new IDynamicLinkLibrary(settings.helpResLibrary);
+        fHelpWindowData->ownsResourceLibrary = 1;
+    } else {
+        fHelpWindowData->helpResourceLibrary = &ICurrentApplication::current().userResourceLibrary();
+    }
+    fHelpWindowData->libraries = settings.libraries;
+    fHelpWindowData->xpvMode = 1;
+    fHelpWindowData->winHelpHandler = new IHTMLHelpHandler(this, fHelpWindowData);
+    if (associatedWindow)
+        IHTMLHelpWindow::setAssociatedWindow(associatedWindow);
+    if (settings.usingHelpPanel != 0)
+        IHTMLHelpWindow::setUsingHelp(settings.usingHelpPanel);
+    if (settings.helpTableId != 0)
+        fHelpWindowData->helpTable =
+            new IHtmlHelpTable(IResourceId(settings.helpTableId, *fHelpWindowData->helpResourceLibrary));
+    guard.complete();
+}
+
 IHTMLHelpWindow::IHTMLHelpWindow(const IWindowHandle& helpWindowHandle) : fHelpWindowData(new IHTMLHelpWindowData)
 {
     ConstructionGuard guard(fHelpWindowData);
@@ -180,6 +204,24 @@ IWindowHandle IHTMLHelpWindow::searchListWindow() const { return IWindowHandle()
 IWindowHandle IHTMLHelpWindow::viewedPagesWindow() const { return IWindowHandle(); }
 IWindowHandle IHTMLHelpWindow::communicationWindow() const { return IWindowHandle(); }
 IWindowHandle IHTMLHelpWindow::coverPageWindow() const { return IWindowHandle(); }
+
+// Zero until the library's entry gives them their values.
+IHTMLHelpWindow::Style IHTMLHelpWindow::noStyle;
+IHTMLHelpWindow::Style IHTMLHelpWindow::classDefaultStyle;
+IHTMLHelpWindow::Style IHTMLHelpWindow::xpvCompatible;
+IHTMLHelpWindow::Style IHTMLHelpWindow::currentDefaultStyle;
+
+void IHTMLHelpWindow::initializeStyles()
+{
+    noStyle = Style(0, 0);
+    classDefaultStyle = Style(0, 0);
+    xpvCompatible = Style(1, 0);
+    currentDefaultStyle = xpvCompatible;
+}
+
+IHTMLHelpWindow::Style IHTMLHelpWindow::defaultStyle() { return currentDefaultStyle; }
+
+void IHTMLHelpWindow::setDefaultStyle(const Style& style) { currentDefaultStyle = style; }
 
 IHTMLHelpHandler::IHTMLHelpHandler(IHTMLHelpWindow* helpWindow, IHTMLHelpWindowData* helpWindowData)
     : servedHelpWindow(helpWindow), helpWindowData(helpWindowData)

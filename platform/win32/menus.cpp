@@ -10,8 +10,6 @@ using hostwin::StateGuard;
 
 namespace {
 
-const DWORD errorMenuItemNotFound = 1456;
-
 struct MenuItem {
     UINT type;  // MF_STRING, MF_POPUP or MF_SEPARATOR
     UINT id;
@@ -124,7 +122,7 @@ BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lp
     MenuManager& m = manager();
     Menu* menu = m.find(hMenu);
     if (!menu)
-        return fail(ERROR_INVALID_MENU_HANDLE, FALSE);
+        return FALSE;  // Windows names no error for a menu that is gone
     MenuItem item = {MF_STRING, static_cast<UINT>(uIDNewItem), 0, 0, 0, {}};
     if (uFlags & MF_SEPARATOR) {
         item.type = MF_SEPARATOR;
@@ -148,7 +146,7 @@ BOOL WINAPI DestroyMenu(HMENU hMenu)
     StateGuard guard(hostwin::stateLock());
     MenuManager& m = manager();
     if (!m.find(hMenu))
-        return fail(ERROR_INVALID_MENU_HANDLE, FALSE);
+        return FALSE;  // Windows names no error for a menu that is gone
     m.destroy(hMenu, 0);
     return TRUE;
 }
@@ -156,19 +154,22 @@ BOOL WINAPI DestroyMenu(HMENU hMenu)
 BOOL WINAPI IsMenu(HMENU hMenu)
 {
     StateGuard guard(hostwin::stateLock());
-    return manager().find(hMenu) != nullptr;
+    if (!manager().find(hMenu))
+        return fail(ERROR_INVALID_MENU_HANDLE, FALSE);
+    return TRUE;
 }
 
 BOOL WINAPI GetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITEMINFOA lpmii)
 {
     StateGuard guard(hostwin::stateLock());
+    // Windows answers a menu that is gone as having no such item.
     if (!manager().find(hmenu))
-        return fail(ERROR_INVALID_MENU_HANDLE, FALSE);
+        return fail(ERROR_MENU_ITEM_NOT_FOUND, FALSE);
     if (!validItemInfo(lpmii))
         return fail(ERROR_INVALID_PARAMETER, FALSE);
     MenuItem* found = findItem(hmenu, item, fByPosition);
     if (!found)
-        return fail(errorMenuItemNotFound, FALSE);
+        return fail(ERROR_MENU_ITEM_NOT_FOUND, FALSE);
     if (lpmii->fMask & MIIM_ID)
         lpmii->wID = found->id;
     if (lpmii->fMask & MIIM_DATA)
@@ -185,14 +186,14 @@ BOOL WINAPI SetMenuItemInfoA(HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITE
     StateGuard guard(hostwin::stateLock());
     MenuManager& m = manager();
     if (!m.find(hmenu))
-        return fail(ERROR_INVALID_MENU_HANDLE, FALSE);
+        return FALSE;  // Windows names no error for a menu that is gone
     if (!validItemInfo(lpmii))
         return fail(ERROR_INVALID_PARAMETER, FALSE);
     if ((lpmii->fMask & MIIM_SUBMENU) && lpmii->hSubMenu && !m.find(lpmii->hSubMenu))
         return fail(ERROR_INVALID_MENU_HANDLE, FALSE);
     MenuItem* found = findItem(hmenu, item, fByPositon);
     if (!found)
-        return fail(errorMenuItemNotFound, FALSE);
+        return fail(ERROR_MENU_ITEM_NOT_FOUND, FALSE);
     if (lpmii->fMask & MIIM_ID)
         found->id = lpmii->wID;
     if (lpmii->fMask & MIIM_DATA)

@@ -23,14 +23,18 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     switch (Msg) {
     case WM_NCCREATE:
-        return TRUE;
+        // Creation goes on only with a creation record to take the name from.
+        return lParam ? TRUE : FALSE;
     case WM_HELP: {
-        // Help goes up: from a child to its parent, from an owned window to its owner.
+        // Help goes up to the window GetParent names: a child's parent or a
+        // popup's owner; an overlapped window's owner is not asked. The parent
+        // gets a full-sized copy of the record, not the sender's own.
         HWND parent = GetParent(hWnd);
-        if (!parent)
-            parent = GetWindow(hWnd, GW_OWNER);
-        if (parent)
-            SendMessageA(parent, WM_HELP, wParam, lParam);
+        if (parent && lParam) {
+            HELPINFO copy = *reinterpret_cast<const HELPINFO*>(lParam);
+            copy.cbSize = sizeof copy;
+            SendMessageA(parent, WM_HELP, wParam, reinterpret_cast<LPARAM>(&copy));
+        }
         return 0;
     }
     default:

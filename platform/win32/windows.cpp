@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using hostwin::fail;
@@ -18,8 +19,6 @@ const UINT relationFirst = 0;
 const UINT relationLast = 1;
 const UINT relationNext = 2;
 const UINT relationPrevious = 3;
-
-const DWORD errorAccessDenied = 5;
 
 struct WindowClass {
     std::string name;
@@ -46,22 +45,7 @@ struct Window {
     std::vector<HWND> children;  // top of the z-order first
     DWORD contextHelpId;
     bool destroying;
-};
-
-// The layout of Windows' CREATESTRUCTA, which WM_NCCREATE and WM_CREATE carry.
-struct CreateStruct {
-    LPVOID lpCreateParams;
-    HINSTANCE hInstance;
-    HMENU hMenu;
-    HWND hwndParent;
-    int cy;
-    int cx;
-    int y;
-    int x;
-    LONG style;
-    LPCSTR lpszName;
-    LPCSTR lpszClass;
-    DWORD dwExStyle;
+    std::thread::id thread;  // the creator, the only thread that may destroy it
 };
 
 struct WindowManager {
@@ -80,7 +64,7 @@ struct WindowManager {
         auto desktopClass = std::make_shared<WindowClass>(WindowClass{"#32769", 0x8001, 0, 0, 0, 0, {}, true});
         desktop = newHandle();
         Window& w = windows[desktop];
-        w = Window{desktopClass, 0, WS_POPUP | WS_VISIBLE | 0x06000000L, 0, 0, 0, 0, {}, 0, 0, {}, 0, false};
+        w = Window{desktopClass, 0, WS_POPUP | WS_VISIBLE | 0x06000000L, 0, 0, 0, 0, {}, 0, 0, {}, 0, false, {}};
     }
 
     HWND newHandle()
@@ -322,7 +306,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         WindowManager& m = manager();
         auto windowClass = m.findClass(lpClassName);
         if (!windowClass)
-            return fail(ERROR_CANNOT_FIND_WND_CLASS, HWND(0));
+            return fail(ERROR_CLASS_DOES_NOT_EXIST, HWND(0));
         HWND parent = m.desktop;
         HWND owner = 0;
         if (dwStyle & WS_CHILD) {
@@ -337,6 +321,15 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
                 return fail(ERROR_INVALID_WINDOW_HANDLE, HWND(0));
             owner = m.topLevelOf(hWndParent);
         }
+        // A top-level window always clips its siblings, and an overlapped one
+        // always has a caption; a dialog frame or sizing border has an edge.
+        if (!(dwStyle & WS_CHILD)) {
+            dwStyle |= WS_CLIPSIBLINGS;
+            if (!(dwStyle & WS_POPUP))
+                dwStyle |= WS_CAPTION;
+        }
+        if ((dwStyle & (WS_DLGFRAME | WS_THICKFRAME)) || (dwExStyle & WS_EX_DLGMODALFRAME))
+            dwExStyle |= WS_EX_WINDOWEDGE;
         h = m.newHandle();
         m.windows[h] = Window{windowClass,
                               windowClass->procedure,
@@ -350,12 +343,15 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
                               owner,
                               {},
                               0,
-                              false};
+                              false,
+                              std::this_thread::get_id()};
+        // A new top-level window goes on top; a new child goes below its
+        // siblings, so that the first child made is the first in tab order.
         std::vector<HWND>& siblings = m.find(parent)->children;
-        siblings.insert(siblings.begin(), h);
+        siblings.insert(parent == m.desktop ? siblings.begin() : siblings.end(), h);
     }
-    CreateStruct create = {lpParam, hInstance, hMenu,   hWndParent,         nHeight,    nWidth,
-                           Y,       X,         static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
+    CREATESTRUCTA create = {lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
+                            static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle};
     LPARAM createParam = reinterpret_cast<LPARAM>(&create);
     if (!SendMessageA(h, WM_NCCREATE, 0, createParam) || SendMessageA(h, WM_CREATE, 0, createParam) == -1) {
         DestroyWindow(h);
@@ -374,8 +370,8 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
         Window* w = m.find(hWnd);
         if (!w)
             return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
-        if (hWnd == m.desktop)
-            return fail(errorAccessDenied, FALSE);
+        if (hWnd == m.desktop || w->thread != std::this_thread::get_id())
+            return fail(ERROR_ACCESS_DENIED, FALSE);
         if (w->destroying)
             return TRUE;
         w->destroying = true;

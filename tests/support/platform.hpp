@@ -6,17 +6,41 @@
 
 #include "win32/winapi.hpp"
 
+#include <string>
+
 namespace kortest {
 
-// Once, before the first test: loads the library as the loader would, and
-// gives the test program the help table fixtures as its own resources.
+// Once, before the first test: gives the test program the help table
+// fixtures as its own resources and runs the library's entry as the loader
+// would. Once, after the last test, the entry's unload.
 void preparePlatform();
-// Once, after the last test.
 void finishPlatform();
 
 // The name under which LoadLibraryA finds the help table fixtures as a
 // resource library of their own.
 const char* tableFixtureLibrary();
+
+// A loaded module whose file name is the given Windows path (on Windows a
+// copy of a resource-only DLL placed there); null when it cannot be made.
+HMODULE moduleWithFileName(const std::string& windowsPath);
+void releaseModule(HMODULE module);
+
+// A copy of the product library, loaded the way an application loads it,
+// from a directory below a scratch folder of the tests. The entry runs as
+// it is loaded and unloaded.
+class ProductCopy {
+public:
+    ProductCopy(const std::string& directory, const std::string& fileName);  // directory with backslashes
+    ~ProductCopy();
+    bool loaded() const { return fHandle != 0; }
+    // The scratch folder in the Windows form that the library sees, upper-cased.
+    static std::string upperCaseRoot();
+
+private:
+    ProductCopy(const ProductCopy&) = delete;
+    ProductCopy& operator=(const ProductCopy&) = delete;
+    void* fHandle;
+};
 
 }  // namespace kortest
 

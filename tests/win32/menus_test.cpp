@@ -109,14 +109,17 @@ TEST_F(Menus, DestroyingAMenuDestroysItsSubmenusForGood)
     EXPECT_NE(recent, fresh);
     DestroyMenu(fresh);
 
+    // A menu that is gone has no items; changing or destroying it fails.
     MENUITEMINFOA item = info(MIIM_ID);
     SetLastError(0);
     EXPECT_FALSE(GetMenuItemInfoA(bar, 301, FALSE, &item));
-    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE), GetLastError());
-    SetLastError(0);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_MENU_ITEM_NOT_FOUND), GetLastError());
+    EXPECT_FALSE(GetMenuItemInfoA(recent, 0, TRUE, &item));
+    EXPECT_FALSE(SetMenuItemInfoA(file, 101, FALSE, &item));
     EXPECT_FALSE(AppendMenuA(file, MF_STRING, 1, "x"));
-    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE), GetLastError());
-    SetLastError(0);
+    EXPECT_FALSE(IsMenu(file));
     EXPECT_FALSE(DestroyMenu(recent));
+    SetLastError(0);
+    EXPECT_FALSE(IsMenu(recent));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE), GetLastError());
 }

@@ -12,6 +12,20 @@ namespace {
 WNDPROC previousProc = 0;
 int subclassCalls = 0;
 
+// What a window asking for help sends: the record DefWindowProc passes up.
+HELPINFO helpFrom(HWND window)
+{
+    HELPINFO info = {};
+    info.cbSize = sizeof info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.iCtrlId = 77;
+    info.hItemHandle = window;
+    info.dwContextId = 4242;
+    info.MousePos.x = 5;
+    info.MousePos.y = 6;
+    return info;
+}
+
 // Doubles what the window's own procedure answers, to show both ran.
 LRESULT CALLBACK doublingSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -72,12 +86,16 @@ TEST_F(Messages, CreationSendsNcCreateThenCreate)
 TEST_F(Messages, DefaultProcessingOfOtherMessages)
 {
     HWND window = create(WS_OVERLAPPEDWINDOW);
-    EXPECT_EQ(TRUE, DefWindowProcA(window, WM_NCCREATE, 0, 0));
+    // Creation goes on only with a creation record.
+    CREATESTRUCTA creation = {};
+    creation.lpszName = "";
+    EXPECT_EQ(TRUE, DefWindowProcA(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&creation)));
+    EXPECT_EQ(FALSE, DefWindowProcA(window, WM_NCCREATE, 0, 0));
     EXPECT_EQ(0, DefWindowProcA(window, WM_USER + 5, 1, 2));
     EXPECT_EQ(0, DefWindowProcA(window, WM_COMMAND, 1, 0));
 }
 
-TEST_F(Messages, HelpTravelsUpToParentsAndOwners)
+TEST_F(Messages, HelpTravelsUpToParentsAndPopupOwners)
 {
     HWND top = create(WS_OVERLAPPEDWINDOW);
     HWND child = create(WS_CHILD, top);
@@ -93,21 +111,30 @@ TEST_F(Messages, HelpTravelsUpToParentsAndOwners)
         std::vector<HWND> path;
     } cases[] = {
         {"grandchild", grandchild, {grandchild, child, top}},
-        {"owned overlapped", ownedOverlapped, {ownedOverlapped, top}},
         {"owned popup", ownedPopup, {ownedPopup, top}},
-        {"child of an owned window", childOfOwned, {childOfOwned, ownedOverlapped, top}},
+        // GetParent answers no owner for an overlapped window, so its help stops there.
+        {"owned overlapped", ownedOverlapped, {ownedOverlapped}},
+        {"child of an owned overlapped window", childOfOwned, {childOfOwned, ownedOverlapped}},
         {"unowned", unowned, {unowned}},
     };
-    HELPINFO info = {};
-    info.cbSize = sizeof info;
-    info.iContextType = HELPINFO_WINDOW;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         journal().clear();
+        wintest::helpJournal().clear();
+        HELPINFO info = helpFrom(c.from);
         EXPECT_EQ(0, SendMessageA(c.from, WM_HELP, 0, reinterpret_cast<LPARAM>(&info)));
         EXPECT_EQ(c.path, receivers(WM_HELP));
-        for (const wintest::Received& r : journal())
-            EXPECT_EQ(reinterpret_cast<LPARAM>(&info), r.lParam);
+        // Every window up the path reads the record as it was sent, copy or not.
+        ASSERT_EQ(c.path.size(), wintest::helpJournal().size());
+        for (const wintest::ReceivedHelp& r : wintest::helpJournal()) {
+            EXPECT_EQ(sizeof(HELPINFO), r.info.cbSize);
+            EXPECT_EQ(HELPINFO_WINDOW, r.info.iContextType);
+            EXPECT_EQ(77, r.info.iCtrlId);
+            EXPECT_EQ(static_cast<HANDLE>(c.from), r.info.hItemHandle);
+            EXPECT_EQ(4242u, r.info.dwContextId);
+            EXPECT_EQ(5, r.info.MousePos.x);
+            EXPECT_EQ(6, r.info.MousePos.y);
+        }
     }
 }
 
@@ -124,13 +151,16 @@ TEST_F(Messages, SubclassingReplacesTheProcedureUntilRestored)
     EXPECT_EQ(reinterpret_cast<LONG_PTR>(&doublingSubclass), GetWindowLongPtrA(child, GWLP_WNDPROC));
 
     journal().clear();
-    EXPECT_EQ(2 * TRUE, SendMessageA(child, WM_NCCREATE, 0, 0));
+    CREATESTRUCTA creation = {};
+    creation.lpszName = "";
+    EXPECT_EQ(2 * TRUE, SendMessageA(child, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&creation)));
     EXPECT_EQ(1, subclassCalls);
     EXPECT_EQ(std::vector<HWND>{child}, receivers(WM_NCCREATE));
 
     // Default processing reaches the parent through the subclassed window too.
     journal().clear();
-    SendMessageA(child, WM_HELP, 0, 0);
+    HELPINFO info = helpFrom(child);
+    SendMessageA(child, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ((std::vector<HWND>{child, top}), receivers(WM_HELP));
     EXPECT_EQ(2, subclassCalls);
 
@@ -152,7 +182,8 @@ TEST_F(Messages, WindowThatKeepsHelpStopsIt)
     journal().clear();
 
     // Default processing answers 0 whatever the keeper answered.
-    EXPECT_EQ(0, SendMessageA(inner, WM_HELP, 0, 0));
+    HELPINFO info = helpFrom(inner);
+    EXPECT_EQ(0, SendMessageA(inner, WM_HELP, 0, reinterpret_cast<LPARAM>(&info)));
     EXPECT_EQ((std::vector<HWND>{inner, keeper}), receivers(WM_HELP));
     DestroyWindow(top);
     UnregisterClassA("KorKeepsHelp", GetModuleHandleA(0));

@@ -2,7 +2,11 @@
 #include "windowtest.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -63,7 +67,10 @@ TEST_F(Classes, NamesAreCaseInsensitiveAndAtomsNameThemToo)
     DestroyWindow(byAtom);
     EXPECT_TRUE(UnregisterClassA("KorClassesProbe", GetModuleHandleA(0)));
     EXPECT_EQ(nullptr, create(WS_OVERLAPPEDWINDOW, 0, 0, "KorClassesProbe"));
-    EXPECT_EQ(static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS), GetLastError());
+    EXPECT_EQ(static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST), GetLastError());
+    SetLastError(0);
+    EXPECT_EQ(nullptr, create(WS_OVERLAPPEDWINDOW, 0, 0, MAKEINTATOM(atom)));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST), GetLastError());
 }
 
 TEST_F(Classes, ClassNameIsTruncatedToTheBuffer)
@@ -145,8 +152,8 @@ TEST_F(WindowTree, ChildNeedsAParentAndTakesItsIdFromTheMenuArgument)
     HWND second = create(WS_CHILD, top, 0x5678);
     EXPECT_EQ(0x1234, GetWindowLongA(first, GWL_ID));
     EXPECT_EQ(0x5678, GetWindowLongPtrA(second, GWLP_ID));
-    // The most recently created child is on top.
-    EXPECT_EQ(second, GetWindow(top, GW_CHILD));
+    // Children keep the order they were made in, the first on top.
+    EXPECT_EQ(first, GetWindow(top, GW_CHILD));
     EXPECT_EQ(nullptr, GetWindow(first, GW_CHILD));
 }
 
@@ -186,7 +193,7 @@ TEST_F(WindowLongs, KnownIndicesReadTheWindowsOwnValues)
 {
     HWND window = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ(static_cast<LONG>(WS_OVERLAPPEDWINDOW | WS_VISIBLE), GetWindowLongA(window, GWL_STYLE));
+    EXPECT_EQ(static_cast<LONG>(WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS), GetWindowLongA(window, GWL_STYLE));
     EXPECT_EQ(0, GetWindowLongA(window, GWL_USERDATA));
     SetWindowLongPtrA(window, GWLP_USERDATA, 0x5150);
     EXPECT_EQ(0x5150, GetWindowLongA(window, GWL_USERDATA));
@@ -196,6 +203,35 @@ TEST_F(WindowLongs, KnownIndicesReadTheWindowsOwnValues)
         SetLastError(0);
         EXPECT_EQ(0, GetWindowLongA(window, GWL_WNDPROC));
         EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_INDEX), GetLastError());
+    }
+}
+
+TEST_F(WindowLongs, CreationAddsTheStylesEveryTopLevelWindowHas)
+{
+    HWND top = create(WS_OVERLAPPEDWINDOW);
+    struct Case {
+        const char* what;
+        DWORD style;
+        DWORD exStyle;
+        DWORD expectedStyle;
+        DWORD expectedExStyle;
+    } cases[] = {
+        {"overlapped", WS_OVERLAPPED, 0, WS_CAPTION | WS_CLIPSIBLINGS, WS_EX_WINDOWEDGE},
+        {"popup", WS_POPUP, 0, WS_POPUP | WS_CLIPSIBLINGS, 0},
+        {"sizing popup", WS_POPUP | WS_THICKFRAME, 0, WS_POPUP | WS_THICKFRAME | WS_CLIPSIBLINGS, WS_EX_WINDOWEDGE},
+        {"modal frame popup", WS_POPUP, WS_EX_DLGMODALFRAME, WS_POPUP | WS_CLIPSIBLINGS,
+         WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE},
+        {"child", WS_CHILD, 0, WS_CHILD, 0},
+        {"child with a caption", WS_CHILD | WS_CAPTION, 0, WS_CHILD | WS_CAPTION, WS_EX_WINDOWEDGE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND window = CreateWindowExA(c.exStyle, wintest::testClassName, "", c.style, 0, 0, 10, 10,
+                                      (c.style & WS_CHILD) ? top : 0, 0, GetModuleHandleA(0), 0);
+        ASSERT_NE(nullptr, window);
+        EXPECT_EQ(static_cast<LONG>(c.expectedStyle), GetWindowLongA(window, GWL_STYLE));
+        EXPECT_EQ(static_cast<LONG>(c.expectedExStyle), GetWindowLongA(window, GWL_EXSTYLE));
+        DestroyWindow(window);
     }
 }
 
@@ -265,9 +301,12 @@ TEST_F(Destruction, StaleHandlesStayInvalid)
         DestroyWindow(window);
     }
     HWND last = *stale.rbegin();
+    // Destroying it again fails; Windows names the error as an invalid handle
+    // or, while the handle is freshly gone, as access denied.
     SetLastError(0);
     EXPECT_FALSE(DestroyWindow(last));
-    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
+    EXPECT_NE(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());
+    EXPECT_FALSE(IsWindow(last));
     SetLastError(0);
     EXPECT_EQ(0, SendMessageA(last, WM_USER, 0, 0));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
@@ -303,21 +342,31 @@ TEST_F(Focus, MovesWithKillAndSetFocusMessages)
     HWND top = create(WS_OVERLAPPEDWINDOW);
     HWND first = create(WS_CHILD, top);
     HWND second = create(WS_CHILD, top);
-    SetFocus(0);
+    // Focusing a window of an inactive top-level window activates that first;
+    // starting from the top-level window leaves only the moves of the focus.
+    SetFocus(top);
+    ASSERT_EQ(top, GetFocus());
     journal().clear();
 
-    EXPECT_EQ(nullptr, SetFocus(first));
+    EXPECT_EQ(top, SetFocus(first));
     EXPECT_EQ(first, SetFocus(second));
     EXPECT_EQ(second, GetFocus());
-    std::vector<wintest::Received> expected = {
-        {first, WM_SETFOCUS, 0, 0},
-        {first, WM_KILLFOCUS, reinterpret_cast<WPARAM>(second), 0},
-        {second, WM_SETFOCUS, reinterpret_cast<WPARAM>(first), 0},
-    };
-    EXPECT_EQ(expected, journal());
-
     EXPECT_EQ(second, SetFocus(0));
     EXPECT_EQ(nullptr, GetFocus());
+
+    std::vector<wintest::Received> focusMessages;
+    for (const wintest::Received& r : journal()) {
+        if (r.message == WM_SETFOCUS || r.message == WM_KILLFOCUS)
+            focusMessages.push_back(r);
+    }
+    std::vector<wintest::Received> expected = {
+        {top, WM_KILLFOCUS, reinterpret_cast<WPARAM>(first), 0},
+        {first, WM_SETFOCUS, reinterpret_cast<WPARAM>(top), 0},
+        {first, WM_KILLFOCUS, reinterpret_cast<WPARAM>(second), 0},
+        {second, WM_SETFOCUS, reinterpret_cast<WPARAM>(first), 0},
+        {second, WM_KILLFOCUS, 0, 0},
+    };
+    EXPECT_EQ(expected, focusMessages);
 }
 
 TEST_F(Focus, InvalidWindowLeavesTheFocusAndDestroyingItClearsIt)
@@ -339,47 +388,94 @@ TEST_F(Focus, InvalidWindowLeavesTheFocusAndDestroyingItClearsIt)
 
 TEST(LastError, IsPerThread)
 {
-    SetLastError(77);
+    // Starting and joining a thread are system calls that may reset the last
+    // error, so both threads set and read theirs while the other is running,
+    // with nothing but atomics between.
+    std::atomic<int> step(0);
     DWORD seenByOther = 0;
     std::thread other([&] {
+        while (step.load() != 1) {
+        }
         SetLastError(ERROR_INVALID_INDEX);
         seenByOther = GetLastError();
+        step.store(2);
     });
+    SetLastError(77);
+    step.store(1);
+    while (step.load() != 2) {
+    }
+    DWORD seenHere = GetLastError();
     other.join();
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_INDEX), seenByOther);
-    EXPECT_EQ(77u, GetLastError());
+    EXPECT_EQ(77u, seenHere);
 }
 
+// A window belongs to the thread that made it: only that thread destroys it,
+// and its children are made there too (a parent on another thread would have
+// to answer their creation messages). The registry of windows is one for all.
 TEST_F(WindowTree, WindowsMadeOnManyThreadsAreDistinctAndValid)
 {
-    HWND top = create(WS_OVERLAPPEDWINDOW);
     const int threads = 4;
     const int perThread = 100;
-    std::vector<std::vector<HWND>> made(threads);
+    std::vector<HWND> tops(threads);
+    std::vector<std::vector<HWND>> made(threads, std::vector<HWND>(perThread));
+    std::mutex lock;
+    std::condition_variable changed;
+    int ready = 0;
+    bool checked = false;
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
         workers.emplace_back([&, t] {
-            for (int i = 0; i < perThread; ++i) {
+            HWND top = CreateWindowExA(0, wintest::testClassName, "", WS_OVERLAPPEDWINDOW, 0, 0, 1, 1, 0, 0,
+                                       GetModuleHandleA(0), 0);
+            tops[t] = top;
+            for (int i = 0; top && i < perThread; ++i) {
                 HWND window = CreateWindowExA(0, wintest::testClassName, "", WS_CHILD, 0, 0, 1, 1, top,
                                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(i)), 0, 0);
-                made[t].push_back(window);
+                made[t][i] = window;
                 if (i % 2)
                     DestroyWindow(window);
             }
+            std::unique_lock<std::mutex> guard(lock);
+            ++ready;
+            changed.notify_all();
+            changed.wait(guard, [&] { return checked; });
+            guard.unlock();
+            DestroyWindow(top);
         });
     }
-    for (std::thread& worker : workers)
-        worker.join();
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        EXPECT_TRUE(changed.wait_for(guard, std::chrono::seconds(60), [&] { return ready == threads; }));
+    }
+    // Every thread's windows are seen, and read, from this one.
     std::set<HWND> distinct;
     for (int t = 0; t < threads; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_NE(nullptr, tops[t]);
+        EXPECT_TRUE(distinct.insert(tops[t]).second);
         for (int i = 0; i < perThread; ++i) {
             HWND window = made[t][i];
-            ASSERT_NE(nullptr, window);
+            EXPECT_NE(nullptr, window);
             EXPECT_TRUE(distinct.insert(window).second);
             EXPECT_EQ(i % 2 == 0, IsWindow(window) != FALSE);
+            if (i % 2 == 0) {
+                EXPECT_EQ(tops[t], GetParent(window));
+                EXPECT_EQ(i, GetWindowLongA(window, GWL_ID));
+            }
         }
     }
-    DestroyWindow(top);
+    SetLastError(0);
+    EXPECT_FALSE(DestroyWindow(tops[0]));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
+    EXPECT_TRUE(IsWindow(tops[0]));
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        checked = true;
+    }
+    changed.notify_all();
+    for (std::thread& worker : workers)
+        worker.join();
     for (HWND window : distinct)
         EXPECT_FALSE(IsWindow(window));
 }

@@ -12,6 +12,12 @@ std::vector<Received>& journal()
     return received;
 }
 
+std::vector<ReceivedHelp>& helpJournal()
+{
+    static std::vector<ReceivedHelp> received;
+    return received;
+}
+
 std::vector<HWND> receivers(UINT message)
 {
     std::vector<HWND> windows;
@@ -29,6 +35,8 @@ LRESULT CALLBACK journalingProc(HWND window, UINT message, WPARAM wParam, LPARAM
         static std::mutex journalLock;
         std::lock_guard<std::mutex> guard(journalLock);
         journal().push_back(Received{window, message, wParam, lParam});
+        if (message == WM_HELP && lParam)
+            helpJournal().push_back(ReceivedHelp{window, *reinterpret_cast<const HELPINFO*>(lParam)});
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -45,6 +53,7 @@ void WindowTest::SetUp()
     }();
     ASSERT_NE(0, registered);
     journal().clear();
+    helpJournal().clear();
 }
 
 void WindowTest::TearDown()
@@ -55,6 +64,7 @@ void WindowTest::TearDown()
             DestroyWindow(*it);
     }
     journal().clear();
+    helpJournal().clear();
 }
 
 HWND WindowTest::create(DWORD style, HWND parent, UINT id, LPCSTR className)

@@ -29,6 +29,14 @@ std::vector<Received>& journal();
 // The same, keeping only the given message.
 std::vector<HWND> receivers(UINT message);
 
+// The help records that the test class's windows received with WM_HELP,
+// copied on arrival: a record passed up may live only as long as the send.
+struct ReceivedHelp {
+    HWND window;
+    HELPINFO info;
+};
+std::vector<ReceivedHelp>& helpJournal();
+
 // The test class: 12 extra bytes, procedure journals then defers to DefWindowProcA.
 extern const char* const testClassName;
 LRESULT CALLBACK journalingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
