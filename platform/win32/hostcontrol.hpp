@@ -13,6 +13,8 @@ HOSTWIN_API HMODULE hostCreateModule(const char* windowsPath);
 HOSTWIN_API BOOL hostSetModuleFileName(HMODULE module, const char* windowsPath);
 // Adds the resources of a compiled resource file (.res) to a module.
 HOSTWIN_API BOOL hostAddResources(HMODULE module, const char* resFilePath);
+// Adds one resource, of the given type and integer id, with a copy of the bytes.
+HOSTWIN_API BOOL hostAddResource(HMODULE module, LPCSTR type, WORD id, const void* data, DWORD size);
 
 }
 

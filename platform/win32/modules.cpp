@@ -244,4 +244,25 @@ BOOL hostAddResources(HMODULE module, const char* resFilePath)
     return hostwin::readResourceFile(resFilePath, found->resources) ? TRUE : FALSE;
 }
 
+BOOL hostAddResource(HMODULE module, LPCSTR type, WORD id, const void* data, DWORD size)
+{
+    StateGuard guard(hostwin::stateLock());
+    Module* found = manager().find(module);
+    if (!found)
+        return fail(ERROR_MOD_NOT_FOUND, FALSE);
+    if (type == 0 || (size > 0 && data == 0))
+        return fail(ERROR_INVALID_PARAMETER, FALSE);
+    std::unique_ptr<Resource> resource(new Resource);
+    resource->type = keyOf(type);
+    resource->name = ResourceKey{true, id, {}};
+    resource->language = 0;
+    const BYTE* bytes = static_cast<const BYTE*>(data);
+    resource->data.assign(bytes, bytes + size);
+    if (resource->data.empty())
+        resource->data.push_back(0);
+    resource->size = size;
+    found->resources.push_back(std::move(resource));
+    return TRUE;
+}
+
 }  // extern "C"

@@ -85,6 +85,24 @@ TEST_F(LibraryEntry, ProcessAttachChecksTheModulesOwnName)
     }
 }
 
+TEST_F(LibraryEntry, TheEditionCheckComesBeforeTheLibrarysStaticData)
+{
+    HMODULE module = kortest::moduleWithFileName("C:\\korhlpdn-tests\\order\\ZOQ\\BIN\\KWTQHM39.DLL");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(libraryEntry(module, DLL_PROCESS_DETACH, 0), 1);
+    IHTMLHelpWindow::currentDefaultStyle = IHTMLHelpWindow::Style(0xDEAD, 0xBEEF);
+    std::uint32_t styleWhenConfigured = 0;
+    korhelp1::setCallObserver([&](const Call& call) {
+        if (call.operation == "HtmlHelp")
+            styleWhenConfigured = IHTMLHelpWindow::currentDefaultStyle.basicStyle;
+    });
+    EXPECT_EQ(libraryEntry(module, DLL_PROCESS_ATTACH, 0), 1);
+    EXPECT_EQ(styleWhenConfigured, 0xDEADu);
+    EXPECT_EQ(IHTMLHelpWindow::defaultStyle().basicStyle, 1u);
+    EXPECT_EQ(journal(), std::vector<Call>{configure("C:\\KORHLPDN-TESTS\\ORDER\\doc\\kwthlp.cfg")});
+    kortest::releaseModule(module);
+}
+
 TEST_F(LibraryEntry, AModuleWithoutFileNameIsNotChecked)
 {
     EXPECT_EQ(libraryEntry(reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(0x1230)), DLL_PROCESS_ATTACH, 0), 1);
