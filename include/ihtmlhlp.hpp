@@ -69,8 +69,6 @@ public:
     static Style currentDefaultStyle;
     static Style defaultStyle();
     static void setDefaultStyle(const Style& style);
-    // Gives the styles their values; the library's entry runs it once at load.
-    static void initializeStyles();
 
     // One byte, as the class library's frame windows pass it.
     enum HelpType : unsigned char { indexHelp, generalHelp, contentsHelp, keysHelp, usingHelpType };

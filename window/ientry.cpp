@@ -1,6 +1,7 @@
 // The library's load and unload entry: the runtime, the edition check, then
 // the library's own static data, which is built here and nowhere else.
 #include "iedition.hpp"
+#include "ihelpdat.hpp"
 #include "ihelptbl.hpp"
 #include "ihtmlhlp.hpp"
 
@@ -118,7 +119,7 @@ extern "C" BOOL WINAPI libraryEntry(HINSTANCE instance, DWORD reason, LPVOID res
         // The class library is a library of its own, loaded and initialised
         // before this one; this library's own static data follows.
         initializeTableKeywords();
-        IHTMLHelpWindow::initializeStyles();
+        initializeStyles();
         return 1;
     case DLL_PROCESS_DETACH:
         releaseTableKeywords();  // the styles need no release

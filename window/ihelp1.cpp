@@ -43,7 +43,7 @@ IHTMLHelpWindow::IHTMLHelpWindow(IFrameWindow* associatedWindow, const Style&)
     ConstructionGuard guard(fHelpWindowData);
     htmlHelpMgr.initLog(0);
     fHelpWindowData->xpvMode = 1;
-    fHelpWindowData->winHelpHandler = new IHTMLHelpHandler(this, fHelpWindowData);
+    fHelpWindowData->winHelpHandler = new (std::nothrow) IHTMLHelpHandler(this, fHelpWindowData);
     if (associatedWindow)
         IHTMLHelpWindow::setAssociatedWindow(associatedWindow);
     guard.complete();
@@ -60,7 +60,7 @@ IHTMLHelpWindow::IHTMLHelpWindow(const IResourceId& helpTableId, IFrameWindow* a
                                151));
     htmlHelpMgr.initLog(0);
     fHelpWindowData->xpvMode = 1;
-    fHelpWindowData->winHelpHandler = new IHTMLHelpHandler(this, fHelpWindowData);
+    fHelpWindowData->winHelpHandler = new (std::nothrow) IHTMLHelpHandler(this, fHelpWindowData);
     IHTMLHelpWindow::setAssociatedWindow(associatedWindow);
     if (helpTableId.id() != 0)
         fHelpWindowData->helpTable = new IHtmlHelpTable(helpTableId);
@@ -80,7 +80,7 @@ IHTMLHelpWindow::IHTMLHelpWindow(const Settings& settings, IFrameWindow* associa
     }
     fHelpWindowData->libraries = settings.libraries;
     fHelpWindowData->xpvMode = 1;
-    fHelpWindowData->winHelpHandler = new IHTMLHelpHandler(this, fHelpWindowData);
+    fHelpWindowData->winHelpHandler = new (std::nothrow) IHTMLHelpHandler(this, fHelpWindowData);
     if (associatedWindow)
         IHTMLHelpWindow::setAssociatedWindow(associatedWindow);
     if (settings.usingHelpPanel != 0)
@@ -100,7 +100,7 @@ IHTMLHelpWindow::IHTMLHelpWindow(const IWindowHandle& helpWindowHandle) : fHelpW
     htmlHelpMgr.initLog(0);
     fHelpWindowData->xpvMode = 1;
     setAutoDestroyWindow(false);
-    fHelpWindowData->winHelpHandler = new IHTMLHelpHandler(this, fHelpWindowData);
+    fHelpWindowData->winHelpHandler = new (std::nothrow) IHTMLHelpHandler(this, fHelpWindowData);
     guard.complete();
 }
 
@@ -211,12 +211,12 @@ IHTMLHelpWindow::Style IHTMLHelpWindow::classDefaultStyle;
 IHTMLHelpWindow::Style IHTMLHelpWindow::xpvCompatible;
 IHTMLHelpWindow::Style IHTMLHelpWindow::currentDefaultStyle;
 
-void IHTMLHelpWindow::initializeStyles()
+void initializeStyles()
 {
-    noStyle = Style(0, 0);
-    classDefaultStyle = Style(0, 0);
-    xpvCompatible = Style(1, 0);
-    currentDefaultStyle = xpvCompatible;
+    IHTMLHelpWindow::noStyle = IHTMLHelpWindow::Style(0, 0);
+    IHTMLHelpWindow::classDefaultStyle = IHTMLHelpWindow::Style(0, 0);
+    IHTMLHelpWindow::xpvCompatible = IHTMLHelpWindow::Style(1, 0);
+    IHTMLHelpWindow::currentDefaultStyle = IHTMLHelpWindow::xpvCompatible;
 }
 
 IHTMLHelpWindow::Style IHTMLHelpWindow::defaultStyle() { return currentDefaultStyle; }
@@ -268,7 +268,6 @@ Boolean IHTMLHelpHandler::handleHelpRequest(IEvent& event)
     unsigned short windowId = 0;
     unsigned short kind = clientChildRequest;
     HWND target = static_cast<HWND>(request->hItemHandle);
-    IHtmlHelpTable* helpTable = helpWindowData->helpTable;
 
     if (request->iContextType == HELPINFO_MENUITEM) {
         kind = menuRequest;
@@ -296,7 +295,7 @@ Boolean IHTMLHelpHandler::handleHelpRequest(IEvent& event)
         IWindow* frame = findFrameWindow(target, helpWindowData->activeWindowHandle);
         if (frame == 0)
             return false;
-        if (helpTable) {
+        if (IHtmlHelpTable* helpTable = helpWindowData->helpTable) {
             windowId = frame->id();
             panelId = helpTable->panelForControl(controlId, windowId);
         }
@@ -309,6 +308,8 @@ Boolean IHTMLHelpHandler::handleHelpRequest(IEvent& event)
                 event.setResult(IEventData(1UL));
                 return true;
             }
+            // The frame may have replaced the table while it answered.
+            IHtmlHelpTable* helpTable = helpWindowData->helpTable;
             panelId = helpTable ? helpTable->panelForWindow(windowId) : 0;
             if (panelId == 0 || panelId == noHelpPanel) {
                 event.setResult(IEventData(1UL));

@@ -48,6 +48,10 @@ private:
     IHTMLHelpWindowData* helpWindowData;
 };
 
+// Gives the default styles their values; the library's entry runs it once
+// at load.
+void initializeStyles();
+
 // Events between the help window and the application's frame windows.
 enum : unsigned long {
     helpWindowQuery = 0xFFC9,

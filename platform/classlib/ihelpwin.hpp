@@ -13,6 +13,7 @@ class IFrameWindow;
 class IHelpWindow : public IWindow {
 public:
     enum HelpType : unsigned char { index, general, contents, keys, usingHelp };
+    using IWindow::show;
 
     virtual IHelpWindow& setActiveWindow(IFrameWindow* activeWindow, IFrameWindow* otherWindow) = 0;
     virtual IHelpWindow& setAssociatedWindow(IFrameWindow* associatedWindow) = 0;

@@ -45,8 +45,14 @@ struct IWindowData {
         IWindowData& data = *window->fWindowData;
         if (std::find(data.handlers.begin(), data.handlers.end(), handler) != data.handlers.end())
             return;
-        data.handlers.insert(data.handlers.begin(), handler);
+        // Both sides or neither: a failed allocation leaves them as they were.
         handler->fWindows.push_back(window);
+        try {
+            data.handlers.insert(data.handlers.begin(), handler);
+        } catch (...) {
+            handler->fWindows.pop_back();
+            throw;
+        }
     }
 
     static void detach(IWindow* window, IHandler* handler)

@@ -3,6 +3,9 @@
 // nothing behind.
 #include "alloc/failing_new.hpp"
 #include "ihelptbl.hpp"
+#include "ihtmlhlp.hpp"
+
+#include "classlib/iexcept.hpp"
 #include "support/platform.hpp"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,34 @@ TEST(TableMemory, AFailedAppendDropsOneEntryAndAnyOtherFailureEndsTheLoad)
     EXPECT_GT(raised, 0);
     EXPECT_GT(lostAnItem, 0);
     EXPECT_GT(lostASubitem, 0);
+}
+
+// A help window whose handler cannot be made serves no frame: attaching it
+// fails its assertion, and the constructor leaves the frame as it was.
+TEST(HelpWindowMemory, AMissingHandlerFailsTheAssociation)
+{
+    IFrameWindow frame(1);
+    unsigned long handlersBefore = frame.handlerCount();
+    int assertionFailures = 0;
+    for (long nth = 1; nth < 100; ++nth) {
+        std::unique_ptr<IHTMLHelpWindow> help;
+        kortest::failAllocation(nth);
+        try {
+            help.reset(new IHTMLHelpWindow(&frame));
+        } catch (const IInvalidParameter& error) {
+            ++assertionFailures;
+            EXPECT_NE(std::string(error.text()).find("fHelpWindowData->winHelpHandler != 0"), std::string::npos);
+            EXPECT_EQ(error.locationAtIndex(0)->lineNumber(), 618UL);
+        } catch (const std::bad_alloc&) {
+        }
+        bool hit = kortest::allocationFailed();
+        kortest::failAllocation(0);  // only the construction is under test
+        help.reset();
+        EXPECT_EQ(frame.handlerCount(), handlersBefore);
+        if (!hit)
+            break;
+    }
+    EXPECT_EQ(assertionFailures, 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The program's allocation, with a switch that makes one chosen allocation
-// of this program's own code fail. Only the code linked into the program
-// (the product, the tests) allocates through it.
+// fail. On Windows only the code linked into the program (the product, the
+// tests) allocates through it; on the host every library of the process does.
 #include "alloc/failing_new.hpp"
 
 #include <cstdlib>
@@ -30,6 +30,17 @@ void* operator new(std::size_t size)
 }
 
 void* operator new[](std::size_t size) { return operator new(size); }
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }

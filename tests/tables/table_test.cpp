@@ -132,7 +132,10 @@ TEST_F(HelpTable, AZeroWordEndsTheList)
     EXPECT_EQ(entriesOf(*load(12)), (std::vector<Entry>{{1, 20, 101}}));  // panel id 0
     EXPECT_EQ(entriesOf(*load(13)), (std::vector<Entry>{{1, 20, 101}}));  // window id 0
     EXPECT_EQ(entriesOf(*load(14)), (std::vector<Entry>{{1, 20, 101}}));  // subtable id 0
-    EXPECT_TRUE(entriesOf(*load(15)).empty());                           // the first entry
+    auto empty = load(15);                                               // the first entry
+    EXPECT_TRUE(entriesOf(*empty).empty());
+    EXPECT_EQ(empty->panelForWindow(1), 0xFFFF);
+    EXPECT_EQ(empty->panelForControl(5, 1), 0xFFFF);
 
     auto table = load(16);
     std::vector<const IHtmlHelpItem*> items = itemsOf(*table);

@@ -91,6 +91,17 @@ TEST_F(DirectCommands, EachCommandSendsItsEngineCallOrNothing)
     }
 }
 
+TEST_F(DirectCommands, AWindowWithoutLibrariesSendsAnEmptyList)
+{
+    static char keyword[] = "k";
+    IHTMLHelpWindow fresh(nullptr);
+    korhelp1::clearJournal();
+    fresh.show(IResourceId(4)).showAlpha(keyword, nullptr);
+    std::vector<Call> expected = {{"callXPV", {10, 4, 0}, {std::string(), std::nullopt}, &fresh},
+                                  {"callXPV", {11, 0, 0}, {std::string(), std::string("k")}, &fresh}};
+    EXPECT_EQ(journal(), expected);
+}
+
 TEST_F(DirectCommands, AddLibrariesReplacesTheList)
 {
     korhelp1::setFindLibraryAnswer("second", std::string("C:\\help\\second.chm"));

@@ -268,3 +268,44 @@ TEST_F(HelpKey, TheHelpKeyInAControlReachesTheHandlerThroughTheWindowManager)
 }
 
 }  // namespace
+
+namespace {
+
+// The frame's answer to the help-request query may change the help table:
+// the frame entry is then read from the table the window has by then.
+class ReplacingHandler : public IHandler {
+public:
+    ReplacingHandler(IHTMLHelpWindow& help, const IResourceId& table) : fHelp(help), fTable(table) {}
+
+protected:
+    Boolean dispatchHandlerEvent(IEvent& event) override
+    {
+        if (event.eventId() != helpRequestQuery)
+            return false;
+        fHelp.setHelpTable(fTable);
+        event.setResult(IEventData(0UL));
+        return true;
+    }
+
+private:
+    IHTMLHelpWindow& fHelp;
+    IResourceId fTable;
+};
+
+TEST_F(HelpKey, TheFrameEntryComesFromTheTableAfterTheFramesAnswer)
+{
+    useTable();
+    {
+        ReplacingHandler clearing(*help, IResourceId(0, *fixtures));
+        clearing.handleEventsFor(frame.get());
+        EXPECT_EQ(press(helpInfo(*control12)), 1);
+        EXPECT_TRUE(journal().empty());
+    }
+    useTable();
+    ReplacingHandler replacing(*help, IResourceId(10, *fixtures));  // window 1 has panel 101 there
+    replacing.handleEventsFor(frame.get());
+    EXPECT_EQ(press(helpInfo(*control12)), 1);
+    EXPECT_EQ(journal(), std::vector<Call>{display(101, 12)});
+}
+
+}  // namespace

@@ -96,6 +96,19 @@ TEST_F(HelpType, TheActiveFrameIsPreferredToTheFocus)
     EXPECT_TRUE(keysAnswer.parameters.empty());
 }
 
+TEST_F(HelpType, TheMissingPanelIsReportedToTheActiveFrame)
+{
+    IFrameWindow active(2);
+    AnsweringHandler activeMissing(helpPanelMissing, 0);
+    activeMissing.handleEventsFor(&active);
+    help->setActiveWindow(&active, nullptr);
+    SetFocus(*control10);
+    help->show(IHTMLHelpWindow::generalHelp);  // no table, and the active frame has no context help id
+    EXPECT_EQ(activeMissing.parameters, (std::vector<std::pair<unsigned long, unsigned long>>{{0, 0}}));
+    EXPECT_TRUE(missingPanels().empty());
+    EXPECT_TRUE(journal().empty());
+}
+
 TEST_F(HelpType, KeysHelpShowsTheFramesWholeAnswer)
 {
     SetFocus(*deepControl);
@@ -127,6 +140,9 @@ TEST_F(HelpType, UsingHelpNeedsNoWindow)
     EXPECT_TRUE(journal().empty());
     help->setUsingHelp(77).show(IHTMLHelpWindow::usingHelpType);
     EXPECT_EQ(journal(), std::vector<Call>{display(77, 0)});
+    korhelp1::clearJournal();
+    help->setUsingHelp(0).show(IHTMLHelpWindow::usingHelpType);
+    EXPECT_TRUE(journal().empty());
 }
 
 TEST_F(HelpType, IndexContentsAndUnknownTypesDoNothing)
