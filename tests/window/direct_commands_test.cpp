@@ -64,6 +64,10 @@ TEST_F(DirectCommands, EachCommandSendsItsEngineCallOrNothing)
          [&](DirectCommands& t) {
              return std::vector<Call>{findLibrary("other.chm"), t.callXPV(10, 7, other, std::nullopt)};
          }},
+        {"panel in the library named empty", [](IHTMLHelpWindow& h) -> IHTMLHelpWindow& { return h.show(IResourceId(7), ""); },
+         [&](DirectCommands& t) {
+             return std::vector<Call>{{"FindLibrary", {}, {std::string()}, nullptr}, t.callXPV(10, 7, std::string(), std::nullopt)};
+         }},
         {"no keyword", [](IHTMLHelpWindow& h) -> IHTMLHelpWindow& { return h.showAlpha(nullptr, "other.chm"); },
          [](DirectCommands&) { return std::vector<Call>{}; }},
         {"keyword", [](IHTMLHelpWindow& h) -> IHTMLHelpWindow& { return h.showAlpha(keyword, nullptr); },

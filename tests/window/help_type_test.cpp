@@ -109,6 +109,17 @@ TEST_F(HelpType, TheMissingPanelIsReportedToTheActiveFrame)
     EXPECT_TRUE(journal().empty());
 }
 
+TEST_F(HelpType, AnActiveFrameWithoutWindowLeavesTheFocusInCharge)
+{
+    IFrameWindow noWindowYet;
+    IFrameWindow other(2);
+    help->setActiveWindow(&other, nullptr).setActiveWindow(&noWindowYet, nullptr);
+    useTable();
+    SetFocus(*control10);
+    help->show(IHTMLHelpWindow::generalHelp);
+    EXPECT_EQ(journal(), std::vector<Call>{display(500, 1)});
+}
+
 TEST_F(HelpType, KeysHelpShowsTheFramesWholeAnswer)
 {
     SetFocus(*deepControl);
