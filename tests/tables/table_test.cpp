@@ -1,7 +1,6 @@
 // Help tables loaded from the fixtures' "HELPTABLE" and "HELPSUBTABLE"
 // resources, and their lookups.
-#include "ihelptbl.hpp"
-#include "support/platform.hpp"
+#include "support/tables.hpp"
 
 #include "classlib/iexcept.hpp"
 
@@ -16,26 +15,8 @@ namespace {
 typedef std::tuple<unsigned short, unsigned short, unsigned short> Entry;  // window, subtable, panel
 typedef std::pair<unsigned short, unsigned short> SubEntry;               // control, panel
 
-class HelpTable : public testing::Test {
+class HelpTable : public kortest::TableFixtures {
 protected:
-    static void SetUpTestSuite() { fixtures = new IDynamicLinkLibrary(kortest::tableFixtureLibrary()); }
-    static void TearDownTestSuite()
-    {
-        delete fixtures;
-        fixtures = nullptr;
-    }
-    static std::unique_ptr<IHtmlHelpTable> load(unsigned long id)
-    {
-        return std::unique_ptr<IHtmlHelpTable>(new IHtmlHelpTable(IResourceId(id, *fixtures)));
-    }
-    static std::vector<const IHtmlHelpItem*> itemsOf(const IHtmlHelpTable& table)
-    {
-        std::vector<const IHtmlHelpItem*> items;
-        SequenceAsList<IHtmlHelpItem>::Cursor cursor(table.items);
-        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
-            items.push_back(&table.items.elementAt(cursor));
-        return items;
-    }
     static std::vector<Entry> entriesOf(const IHtmlHelpTable& table)
     {
         std::vector<Entry> entries;
@@ -70,10 +51,7 @@ protected:
             EXPECT_EQ(error.locationAtIndex(0)->lineNumber(), line);
         }
     }
-    static IDynamicLinkLibrary* fixtures;
 };
-
-IDynamicLinkLibrary* HelpTable::fixtures = nullptr;
 
 TEST_F(HelpTable, ItemsNamingOneSubtableShareIt)
 {

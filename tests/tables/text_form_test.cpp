@@ -1,6 +1,5 @@
 // The resource-script text form of loaded help tables.
-#include "ihelptbl.hpp"
-#include "support/platform.hpp"
+#include "support/tables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,30 +7,10 @@
 
 namespace {
 
-class TextForm : public testing::Test {
+class TextForm : public kortest::TableFixtures {
 protected:
-    static void SetUpTestSuite() { fixtures = new IDynamicLinkLibrary(kortest::tableFixtureLibrary()); }
-    static void TearDownTestSuite()
-    {
-        delete fixtures;
-        fixtures = nullptr;
-    }
-    static std::unique_ptr<IHtmlHelpTable> load(unsigned long id)
-    {
-        return std::unique_ptr<IHtmlHelpTable>(new IHtmlHelpTable(IResourceId(id, *fixtures)));
-    }
-    static const IHtmlHelpItem& item(const IHtmlHelpTable& table, int index)
-    {
-        SequenceAsList<IHtmlHelpItem>::Cursor cursor(table.items);
-        cursor.setToFirst();
-        while (index-- > 0)
-            cursor.setToNext();
-        return table.items.elementAt(cursor);
-    }
-    static IDynamicLinkLibrary* fixtures;
+    static const IHtmlHelpItem& item(const IHtmlHelpTable& table, std::size_t index) { return *itemsOf(table).at(index); }
 };
-
-IDynamicLinkLibrary* TextForm::fixtures = nullptr;
 
 TEST_F(TextForm, RendersTheWorkedExample)
 {
