@@ -64,7 +64,10 @@ HMODULE moduleWithFileName(const std::string& windowsPath)
 {
     if (!copyInto(programDirectory() + "\\kortables.dll", windowsPath))
         return 0;
-    return LoadLibraryA(windowsPath.c_str());
+    // A trailing dot keeps the loader from adding ".DLL" to a name without
+    // an extension.
+    std::string name = windowsPath.substr(windowsPath.rfind('\\') + 1);
+    return LoadLibraryA((name.find('.') == std::string::npos ? windowsPath + "." : windowsPath).c_str());
 }
 
 void releaseModule(HMODULE module) { FreeLibrary(module); }

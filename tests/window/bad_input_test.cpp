@@ -165,11 +165,14 @@ TEST_F(LongModulePaths, TheEntryReadsWhatItsBufferHolds)
     std::string upperDirectory = directory;
     for (char& c : upperDirectory)
         c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    std::string notLoaded;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.size());
         HMODULE module = kortest::moduleWithFileName(c.path);
-        if (module == nullptr)
-            GTEST_SKIP() << "this platform cannot load a module from a path of " << c.path.size() << " characters";
+        if (module == nullptr) {
+            notLoaded += " " + std::to_string(c.path.size());
+            continue;
+        }
         korhelp1::clearJournal();
         EXPECT_EQ(libraryEntry(module, DLL_PROCESS_ATTACH, 0), 1);
         std::vector<Call> expected;
@@ -179,6 +182,8 @@ TEST_F(LongModulePaths, TheEntryReadsWhatItsBufferHolds)
         EXPECT_EQ(journal(), expected);
         kortest::releaseModule(module);
     }
+    if (!notLoaded.empty())
+        GTEST_SKIP() << "this platform loads no module from a path of" << notLoaded << " characters";
 }
 
 }  // namespace
