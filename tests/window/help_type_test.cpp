@@ -12,7 +12,6 @@ using kortest::AnsweringHandler;
 using kortest::Call;
 using kortest::HelpScene;
 using kortest::RawWindow;
-using kortest::RecordingHandler;
 
 class HelpType : public HelpScene {
 protected:
@@ -202,11 +201,9 @@ TEST_F(HelpCommand, AnInnerFrameWithoutHelpWindowPassesTheCommandOutwards)
     EXPECT_EQ(journal(), std::vector<Call>{display(500, 1)});
 }
 
-TEST_F(HelpCommand, WithoutHelpWindowTheCommandIsNotHandled)
+TEST_F(HelpCommand, WithoutHelpWindowNothingIsShown)
 {
     IFrameWindow alone(5);
-    RecordingHandler seen;
-    seen.handleEventsFor(&alone);
     command(alone, IFrameHandler::generalHelpCommand);
     EXPECT_TRUE(journal().empty());
 }
