@@ -69,67 +69,171 @@ for name, path in edition.items():
     write("fuzz_edition", name, path)
 
 
-# fuzz_helpkey: see the layout in fuzz_helpkey.cpp.
-def frame(kind, frame_id, context=0):
-    return struct.pack("<BHI", kind, frame_id, context)
+# fuzz_helpkey: see the layout in fuzz_helpkey.cpp. Windows are frames
+# (kinds 0 to 2) or plain windows (3 to 7); other windows are named by their
+# place in the list, frames by their place among the frames.
+FRAME, OWNED_FRAME, INNER_FRAME, CHILD, POPUP, OWNED, OVERLAPPED, CLIENT = range(8)
+WITH_OBJECT, MADE_CLIENT = 0x40, 0x80
+DECLINE, ANSWER, DELETE_HELP, DELETE_FRAME, TABLE, LIBRARIES, RAISE_OTHER, RAISE_STD = range(8)
+TABLE_NONE, TABLE_77, TABLE_78, TABLE_79 = range(4)
+KEY, BY_TYPE, COMMAND, LOOKUP, FOCUS_OR_ACTIVE = range(5)
+GENERAL, KEYS, USING = 1, 3, 4
 
 
-def plain(kind, parent, window_id, context=0):
-    return struct.pack("<BBII", kind, parent, window_id, context)
+def window(kind, ref=0, window_id=0, context=0):
+    return struct.pack("<BBHI", kind, ref, window_id, context)
 
 
-def help_request(to, item, item_index, control, context=0, context_type=1, flags=0, context_high=0):
-    return struct.pack("<BBIIBIII", to, flags, context_type, control, item, item_index, context, context_high)
+def action(kind, value=0, target=0, choice=0):
+    return struct.pack("<BI", kind | (target << 3) | (choice << 4), value)
 
 
-def helpkey_seed(order, frames, plains, menu, help_window, answers, stale, requests):
-    data = bytes([order, len(frames) - 1]) + b"".join(frames)
-    data += bytes([len(plains)]) + b"".join(plains)
-    data += menu + help_window + bytes(answers) + bytes(stale)
-    return data + bytes([len(requests) - 1]) + b"".join(requests)
+# An application handler for a frame: attached after the help windows (so
+# that it answers first) unless early is set.
+def app(actions, early=False):
+    return bytes([1 | (0 if early else 2) | ((len(actions) - 1) << 2)]) + b"".join(actions)
 
 
-# The scene of the tests: frame 1 with a client (handle 1), controls 10, 12,
-# a group 20 and control 11 inside the group; a menu with 101 and 102; a
-# table of three entries loaded with the help window.
+NO_APP = b"\x00"
+
+
+def help_window(shape=0, frame=0, association=0, table=None, libraries=None, active=None, using=0):
+    return bytes([shape, frame, association,
+                  0 if table is None else 1 | (table << 1),
+                  0 if libraries is None else 1 | (libraries << 1),
+                  0 if active is None else 1 | (active << 1)]) + struct.pack("<I", using)
+
+
+def table(entries):
+    return bytes([len(entries) - 1]) + b"".join(struct.pack("<BBH", w, sub, panel) for w, sub, panel in entries)
+
+
+def subtable(entries):
+    return bytes([len(entries)]) + b"".join(struct.pack("<BH", c, panel) for c, panel in entries)
+
+
+def tables(shape=0, first=((0, 0, 500),), second=((0, 0, 520),), subtables=((), (), ())):
+    return bytes([shape]) + table(first) + table(second) + b"".join(subtable(e) for e in subtables)
+
+
+def key(to, item, item_index, control, context=0, context_type=1, flags=0, context_high=0):
+    return struct.pack("<BBBIIBIII", KEY, to, flags, context_type, control, item, item_index, context, context_high)
+
+
+def by_type(help_type, help_index=0):
+    return bytes([BY_TYPE, help_index, help_type])
+
+
+def command(to, which, other=0):
+    return bytes([COMMAND, to, which]) + struct.pack("<H", other)
+
+
+def lookup(window_index=None, help_index=None):
+    if window_index is not None:
+        return bytes([LOOKUP, 1 | (window_index << 1)])
+    return bytes([LOOKUP, 0 if help_index is None else 2 | (help_index << 2)])
+
+
+def focus(window_index):
+    return bytes([FOCUS_OR_ACTIVE, 1, window_index])
+
+
+def helpkey_seed(windows, apps, helps, steps, owners=None, menu=b"\x00", tabs=None, focus_on=None,
+                 order=0, failing_calls=0, failing_always=0):
+    frames = sum(1 for w in windows if w[0] % 8 <= INNER_FRAME) or 1
+    owners = owners if owners is not None else [0] * frames
+    data = bytes([order]) + struct.pack("<IB", failing_calls, failing_always)
+    data += bytes([len(windows) - 1]) + b"".join(windows)
+    data += bytes(owners) + menu + (tabs if tabs is not None else tables())
+    data += b"".join(apps) + bytes([len(helps) - 1]) + b"".join(helps)
+    data += bytes([0 if focus_on is None else 1 | (focus_on << 1)])
+    return data + bytes([len(steps) - 1]) + b"".join(steps)
+
+
+# The scene of the tests: frame 1 with a client (window 1), controls 10 and
+# 12, a group 20 and control 11 inside the group; a menu with 101 and 102;
+# table 77 loaded with the help window; the frame answers the help-request
+# query with 0.
+scene_windows = [window(FRAME, 0, 1), window(CLIENT | WITH_OBJECT | MADE_CLIENT, 0), window(CHILD, 1, 10),
+                 window(CHILD, 1, 12), window(CHILD, 1, 20, 0x10000), window(CHILD, 4, 11)]
 scene_menu = bytes([1 | (2 << 1)]) + struct.pack("<HIHI", 101, 0x30033, 102, 0)
-scene_table = (bytes([0x85]) + bytes([0, 0]) + words(500) + bytes([0xC5, 1]) + words(600) + bytes([0, 2]) + words(0)
-               + bytes([2, 0]) + words(510) + bytes([3]) + words(511) + bytes([0]) + bytes([1, 1]) + words(520))
+scene_tables = tables(first=[(0, 0, 500)], second=[(0, 0, 101)], subtables=[[(1, 510), (4, 511)], [], []])
 write("fuzz_helpkey", "scene_of_the_tests", helpkey_seed(
-    0, [frame(0xC0, 1)],
-    [plain(0, 1, 10), plain(0, 1, 12), plain(0, 1, 20, 0x10000), plain(0, 4, 11)],
-    scene_menu, scene_table + bytes([0x10, 0, 0]), [1], [0, 0],
-    [help_request(0, 0, 2, 10, context=0x70005), help_request(0, 0, 2, 10), help_request(0, 0, 5, 11),
-     help_request(0, 0, 3, 12), help_request(0, 2, 0, 101, context_type=2),
-     help_request(0, 2, 0, 102, context_type=2)]))
+    scene_windows, [app([action(ANSWER, 0)])], [help_window(2 | (TABLE_77 << 2), libraries=0)],
+    [key(0, 0, 2, 10, context=0x70005), key(0, 0, 2, 10), key(0, 0, 5, 11), key(0, 0, 3, 12),
+     key(0, 2, 0, 101, context_type=2), key(0, 2, 0, 102, context_type=2), focus(2), by_type(GENERAL),
+     command(0, 2)],
+    menu=scene_menu, tabs=scene_tables))
 
-# Owned and inner frames, an owned popup with a help id, the active frame
-# made stale, and requests with a null record, a stale and a junk handle.
-write("fuzz_helpkey", "owners_and_stale_frames", helpkey_seed(
-    1, [frame(0, 1), frame(1, 2), frame(2, 3, 300)],
-    [plain(2, 0, 0, 400), plain(0, 3, 40)],
-    b"\x00", b"\x00" + bytes([0x10, 0b101, 1 | (1 << 1)]), [1, 3, 0], [0, 0b010],
-    [help_request(2, 0, 4, 40), help_request(0, 0, 4, 40, flags=1), help_request(0, 1, 0, 7),
-     help_request(2, 5, 0x123456, 9), help_request(0, 0, 0, 0, context=0xFFFF0000)]))
+# Owned and inner frames, two help windows, answers that replace the table,
+# add libraries and name the other help window, and a failing engine.
+write("fuzz_helpkey", "two_help_windows_and_changing_answers", helpkey_seed(
+    [window(FRAME, 0, 1), window(OWNED_FRAME, 0, 2, 300), window(INNER_FRAME, 0, 3), window(CHILD, 2, 40),
+     window(POPUP, 0, 0, 400)],
+    [app([action(TABLE, 0, choice=TABLE_78), action(ANSWER, 1, target=1)]),
+     app([action(LIBRARIES, 0, target=1, choice=1), action(DECLINE)], early=True),
+     app([action(ANSWER, 0x12345), action(TABLE, 0, choice=TABLE_NONE)])],
+    [help_window(0, 0, 0b010, table=TABLE_77, libraries=0), help_window(0, 2, 0, libraries=3, using=0x21)],
+    [key(2, 0, 3, 40), key(1, 0, 4, 0), command(2, 2), command(1, 0), lookup(3), lookup(help_index=0),
+     by_type(USING, 1), by_type(KEYS, 1)],
+    tabs=tables(first=[(0, 0, 500), (2, 1, 530)], subtables=[[(0, 410)], [(0, 420)], []]),
+    focus_on=3, failing_calls=1 << 9))
 
-write("fuzz_helpkey", "smallest", helpkey_seed(0, [frame(0, 5)], [], b"\x00", b"\x00\x00\x00\x00", [0], [0, 0],
-                                                [help_request(0, 4, 0, 0), help_request(0, 4, 0, 3, context=0x2FFFF)]))
+write("fuzz_helpkey", "smallest", helpkey_seed([window(FRAME, 0, 5)], [NO_APP], [help_window()],
+                                               [key(0, 4, 0, 0), key(0, 4, 0, 3, context=0x2FFFF)]))
 
-# A table whose third subtable is missing: the help window cannot be made.
-write("fuzz_helpkey", "table_without_its_subtable", helpkey_seed(
-    0, [frame(0, 1)], [plain(0, 0, 10)], b"\x00",
-    bytes([0xC1, 0, 2]) + words(100) + bytes([0, 0, 0]) + bytes([0x10, 0, 0]), [1], [0, 0],
-    [help_request(0, 0, 1, 10), help_request(0, 0, 1, 10, context=5)]))
+# A table whose third subtable is missing: the help window cannot be made,
+# and table 79 never loads.
+write("fuzz_helpkey", "tables_that_do_not_load", helpkey_seed(
+    [window(FRAME, 0, 1), window(CHILD, 0, 10)], [app([action(TABLE, 0, choice=TABLE_79)])],
+    [help_window(2 | (TABLE_77 << 2)), help_window(0, table=TABLE_79)],
+    [key(0, 0, 1, 10), key(0, 0, 1, 10, context=5)],
+    tabs=tables(0x40, first=[(0, 2, 100)])))
 
 # A menu with a submenu, a table set after the window is made, frames inside
 # the client, and menu requests naming the submenu, no menu and junk.
 sub_menu = bytes([1 | (1 << 1) | (2 << 4)]) + struct.pack("<HIHIHI", 201, 0, 301, 0x31, 302, 0x10000)
 write("fuzz_helpkey", "submenu_and_late_table", helpkey_seed(
-    0, [frame(0xC0, 1), frame(3, 8), frame(3, 9)], [plain(0, 2, 30), plain(0, 3, 31)],
-    sub_menu,
-    bytes([0x03]) + bytes([0, 0]) + words(500) + bytes([1, 1]) + words(800) + bytes([1, 0]) + words(810)
-    + bytes([1, 1]) + words(830) + bytes([0]) + bytes([0x10, 0b110, 1 | (1 << 1)]),
-    [1, 1, 5], [0, 0],
-    [help_request(1, 3, 0, 301, context_type=2), help_request(1, 3, 0, 302, context_type=2),
-     help_request(2, 4, 0, 201, context_type=2), help_request(2, 5, 77, 201, context_type=2),
-     help_request(1, 0, 3, 30), help_request(2, 0, 4, 31)]))
+    [window(FRAME, 0, 1), window(CLIENT | WITH_OBJECT | MADE_CLIENT, 0), window(INNER_FRAME, 1, 8),
+     window(INNER_FRAME, 1, 9), window(CHILD, 2, 30), window(CHILD, 3, 31)],
+    [app([action(ANSWER, 0)]), app([action(ANSWER, 0)]), app([action(ANSWER, 1)])],
+    [help_window(0, 0, 0b110, table=TABLE_77, libraries=0)],
+    [key(1, 3, 0, 301, context_type=2), key(1, 3, 0, 302, context_type=2), key(2, 4, 0, 201, context_type=2),
+     key(2, 5, 77, 201, context_type=2), key(1, 0, 4, 30), key(2, 0, 5, 31)],
+    menu=sub_menu, tabs=tables(first=[(0, 0, 500), (1, 1, 800)], subtables=[[(1, 810)], [(2, 830)], []])))
+
+# Frames inside windows without objects whose recorded owners form a cycle,
+# and one that owns itself: the lookup must end.
+cycle_windows = [window(FRAME, 0, 1), window(OVERLAPPED), window(INNER_FRAME, 1, 2), window(OVERLAPPED),
+                 window(INNER_FRAME, 3, 3)]
+write("fuzz_helpkey", "owner_cycle", helpkey_seed(
+    cycle_windows, [NO_APP] * 3, [help_window()], [lookup(2), lookup(4)], owners=[0, 1 | (4 << 1), 1 | (2 << 1)]))
+write("fuzz_helpkey", "frame_that_owns_itself", helpkey_seed(
+    cycle_windows, [NO_APP] * 3, [help_window()], [lookup(4)], owners=[0, 0, 1 | (4 << 1)]))
+
+# The frame's answer deletes the help window that asked: to the keys-help
+# query of help by type and of the frame's keys-help command, and to the
+# help-request query, with and without a table.
+one_frame = [window(FRAME, 0, 1), window(CHILD, 0, 10)]
+write("fuzz_helpkey", "keys_help_deletes_its_help_window", helpkey_seed(
+    one_frame, [app([action(DELETE_HELP, 0x55)])], [help_window(libraries=0)], [by_type(KEYS)], focus_on=1))
+write("fuzz_helpkey", "keys_command_deletes_its_help_window", helpkey_seed(
+    one_frame, [app([action(DELETE_HELP, 0x55)], early=True)], [help_window(libraries=0)], [command(0, 0)],
+    focus_on=1))
+write("fuzz_helpkey", "help_request_deletes_its_help_window", helpkey_seed(
+    one_frame, [app([action(DELETE_HELP, 0)])], [help_window(libraries=0)], [key(0, 0, 0, 10)]))
+write("fuzz_helpkey", "help_request_deletes_its_help_window_with_a_table", helpkey_seed(
+    one_frame, [app([action(DELETE_HELP, 0)])], [help_window(2 | (TABLE_77 << 2), libraries=0)],
+    [key(0, 0, 1, 10)], tabs=tables(first=[(0, 0, 500)])))
+
+# The frame window deletes itself in its answer to the keys-help query.
+write("fuzz_helpkey", "keys_help_deletes_its_frame", helpkey_seed(
+    one_frame, [app([action(DELETE_FRAME, 0x44)])], [help_window(libraries=0)], [by_type(KEYS)], focus_on=1))
+
+# The engine raises in destroyHelpInstance, and the application raises
+# something that is no exception class inside the dispatch.
+write("fuzz_helpkey", "engine_fails_in_destroy", helpkey_seed(
+    one_frame, [NO_APP], [help_window(libraries=0)], [key(0, 0, 0, 10, context=7)], failing_always=4))
+write("fuzz_helpkey", "application_raises_another_type", helpkey_seed(
+    one_frame, [app([action(RAISE_OTHER)])], [help_window(libraries=0)], [key(0, 0, 0, 10), by_type(KEYS)],
+    focus_on=1))
