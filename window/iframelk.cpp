@@ -32,3 +32,8 @@ IWindow* findFrameWindow(const IWindowHandle& startHandle, const IWindowHandle& 
     }
     return 0;
 }
+
+bool isWindowObjectOf(const IWindow* window, const IWindowHandle& handle)
+{
+    return handle.isValid() && IWindow::windowWithHandle(handle) == window;
+}

@@ -10,4 +10,9 @@
 // Only windows that have a window object count.
 IWindow* findFrameWindow(const IWindowHandle& startHandle, const IWindowHandle& preferredHandle);
 
+// Whether a window object is still the one that the class library has for
+// the handle that it had: a window object that was deleted, or whose window
+// was destroyed, is not. The object itself is not touched.
+bool isWindowObjectOf(const IWindow* window, const IWindowHandle& handle);
+
 #endif

@@ -6,6 +6,10 @@
 
 #include "helpengine/korhelp1.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <unordered_set>
+
 namespace {
 const char sourceFile[] = "..\\ihelp0";
 }
@@ -91,8 +95,13 @@ IHTMLHelpWindow& IHTMLHelpWindow::show(HelpType helpType)
         IWindow* frame = findFrameWindow(GetFocus(), data.activeWindowHandle);
         if (frame == 0)
             break;
-        std::uint32_t panelId =
-            static_cast<std::uint32_t>(frame->sendEvent(keysHelpQuery, IEventData(0UL), IEventData(0UL)).asUnsignedLong());
+        // The frame window may delete the help window, or itself, while it
+        // answers; the request then ends there.
+        IHelpRequestScope request(data);
+        IEventReply answer;
+        if (!request.ask(*frame, keysHelpQuery, IEventData(0UL), IEventData(0UL), answer))
+            break;
+        std::uint32_t panelId = static_cast<std::uint32_t>(answer.asUnsignedLong());
         if (panelId == 0)
             break;
         htmlHelpMgr.callXPV(displayPanelCommand, panelId, data.libraries, 0, this, frame->id());
@@ -146,16 +155,63 @@ IHTMLHelpWindow& IHTMLHelpWindow::show(const char* url)
     return *this;
 }
 
+namespace {
+
+// The frame windows that a help-window lookup has asked. The owners that
+// the class library records for child frame windows can form a cycle, so
+// the walk must know where it has been; most walks are short and need no
+// storage beyond their own.
+class IVisitedFrames {
+public:
+    IVisitedFrames() : fCount(0) {}
+
+    // Adds the frame; false when it was there already.
+    bool add(const IWindow* frame)
+    {
+        const IWindow* const* inPlaceBegin = fInPlace;
+        const IWindow* const* inPlaceEnd = inPlaceBegin + std::min(fCount, inPlaceFrames);
+        if (std::find(inPlaceBegin, inPlaceEnd, frame) != inPlaceEnd)
+            return false;
+        if (fCount < inPlaceFrames)
+            fInPlace[fCount] = frame;
+        else if (!fFurther.insert(Frame{frame}).second)
+            return false;
+        ++fCount;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t inPlaceFrames = 32;
+    const IWindow* fInPlace[inPlaceFrames];
+    // A key of the library's own keeps the set's code inside the library.
+    struct Frame {
+        const IWindow* window;
+        bool operator==(const Frame& other) const { return window == other.window; }
+    };
+    struct FrameHash {
+        std::size_t operator()(const Frame& frame) const { return std::hash<const IWindow*>()(frame.window); }
+    };
+    std::unordered_set<Frame, FrameHash> fFurther;
+    std::size_t fCount;
+};
+
+}  // namespace
+
 IHTMLHelpWindow* IHTMLHelpWindow::helpWindow(const IWindow* window)
 {
+    IVisitedFrames visited;
     const IWindow* current = window;
     while (current != 0) {
         IWindow* frame = findFrameWindow(current->handle(), IWindowHandle());
-        if (frame == 0)
+        if (frame == 0 || !visited.add(frame))
             return 0;
+        IWindowHandle frameHandle = frame->handle();
         IEventReply reply = frame->sendEvent(helpWindowQuery, IEventData(0UL), IEventData(0UL));
         if (reply.asWord() != 0)
             return static_cast<IHTMLHelpWindow*>(reply.asPointer());
+        // A frame window that went away while it answered has no way out.
+        if (!isWindowObjectOf(frame, frameHandle))
+            return 0;
         // Go on outwards from the frame that did not answer.
         IWindow* next = frame->parent();
         if (next == 0 || next == IWindow::desktopWindow())

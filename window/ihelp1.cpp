@@ -107,8 +107,14 @@ IHTMLHelpWindow::IHTMLHelpWindow(const IWindowHandle& helpWindowHandle) : fHelpW
 IHTMLHelpWindow::~IHTMLHelpWindow()
 {
     shutdownNotification();
-    htmlHelpMgr.destroyHelpInstance();
+    // The help window ends whatever the engine makes of it: an exception
+    // here has no one to go to.
+    try {
+        htmlHelpMgr.destroyHelpInstance();
+    } catch (...) {
+    }
     if (fHelpWindowData) {
+        IHelpRequestScope::helpWindowEnds(*fHelpWindowData);
         delete fHelpWindowData->winHelpHandler;
         fHelpWindowData->winHelpHandler = 0;
         delete fHelpWindowData->helpTable;
@@ -125,8 +131,36 @@ IHTMLHelpWindowData::IHTMLHelpWindowData()
       activeWindowHandle(),
       winHelpHandler(0),
       helpTable(0),
-      usingHelpPanel(0)
+      usingHelpPanel(0),
+      openRequests(0)
 {
+}
+
+IHelpRequestScope::IHelpRequestScope(IHTMLHelpWindowData& helpWindowData)
+    : fHelpWindowData(&helpWindowData), fOuter(helpWindowData.openRequests)
+{
+    helpWindowData.openRequests = this;
+}
+
+IHelpRequestScope::~IHelpRequestScope()
+{
+    if (fHelpWindowData)
+        fHelpWindowData->openRequests = fOuter;
+}
+
+bool IHelpRequestScope::ask(IWindow& frame, unsigned long eventId, const IEventData& parameter1,
+                            const IEventData& parameter2, IEventReply& reply)
+{
+    IWindowHandle frameHandle = frame.handle();
+    reply = frame.sendEvent(eventId, parameter1, parameter2);
+    return fHelpWindowData != 0 && isWindowObjectOf(&frame, frameHandle);
+}
+
+void IHelpRequestScope::helpWindowEnds(IHTMLHelpWindowData& helpWindowData)
+{
+    for (IHelpRequestScope* request = helpWindowData.openRequests; request != 0; request = request->fOuter)
+        request->fHelpWindowData = 0;
+    helpWindowData.openRequests = 0;
 }
 
 IHTMLHelpWindowData::~IHTMLHelpWindowData()
@@ -291,25 +325,31 @@ Boolean IHTMLHelpHandler::handleHelpRequest(IEvent& event)
         }
     }
 
+    // The frame window may delete the help window, and with it this
+    // handler, while it answers: from then on only locals are read.
+    IHTMLHelpWindowData& data = *helpWindowData;
+    IHTMLHelpWindow* helpWindow = servedHelpWindow;
     if (panelId == 0) {
-        IWindow* frame = findFrameWindow(target, helpWindowData->activeWindowHandle);
+        IWindow* frame = findFrameWindow(target, data.activeWindowHandle);
         if (frame == 0)
             return false;
-        if (IHtmlHelpTable* helpTable = helpWindowData->helpTable) {
+        if (IHtmlHelpTable* helpTable = data.helpTable) {
             windowId = frame->id();
             panelId = helpTable->panelForControl(controlId, windowId);
         }
         if (panelId == 0 || panelId == noHelpPanel) {
             if ((windowIdOf(GetParent(target)) & 0xFFFF) != clientWindowId)
                 kind = windowRequest;
-            IEventReply answer = frame->sendEvent(helpRequestQuery, IEventData(static_cast<unsigned long>(kind)),
-                                                  IEventData(windowId, controlId));
-            if (answer.asWord() != 0) {
+            IHelpRequestScope request(data);
+            IEventReply answer;
+            bool stillThere = request.ask(*frame, helpRequestQuery, IEventData(static_cast<unsigned long>(kind)),
+                                          IEventData(windowId, controlId), answer);
+            if (!stillThere || answer.asWord() != 0) {
                 event.setResult(IEventData(1UL));
                 return true;
             }
             // The frame may have replaced the table while it answered.
-            IHtmlHelpTable* helpTable = helpWindowData->helpTable;
+            IHtmlHelpTable* helpTable = data.helpTable;
             panelId = helpTable ? helpTable->panelForWindow(windowId) : 0;
             if (panelId == 0 || panelId == noHelpPanel) {
                 event.setResult(IEventData(1UL));
@@ -318,7 +358,7 @@ Boolean IHTMLHelpHandler::handleHelpRequest(IEvent& event)
         }
     }
 
-    htmlHelpMgr.callXPV(displayPanelCommand, panelId, helpWindowData->libraries, 0, servedHelpWindow, controlId);
+    htmlHelpMgr.callXPV(displayPanelCommand, panelId, data.libraries, 0, helpWindow, controlId);
     event.setResult(IEventData(1UL));
     return true;
 }

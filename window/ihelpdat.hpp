@@ -13,6 +13,7 @@
 
 class IHtmlHelpTable;
 class IHTMLHelpHandler;
+class IHelpRequestScope;
 
 struct IHTMLHelpWindowData {
     IHTMLHelpWindowData();
@@ -26,6 +27,10 @@ struct IHTMLHelpWindowData {
     IHTMLHelpHandler* winHelpHandler;
     IHtmlHelpTable* helpTable;
     std::uint32_t usingHelpPanel;
+
+    // The help window's requests that wait on a frame window's answer, the
+    // innermost first.
+    IHelpRequestScope* openRequests;
 
 private:
     IHTMLHelpWindowData(const IHTMLHelpWindowData&) = delete;
@@ -46,6 +51,29 @@ protected:
 private:
     IHTMLHelpWindow* servedHelpWindow;
     IHTMLHelpWindowData* helpWindowData;
+};
+
+// One request of a help window while it runs. A frame window's answer to a
+// query may delete the help window or the frame window itself; the request
+// then sends nothing more and touches nothing of what is gone. The help
+// window's destructor tells every open request that it is gone.
+class IHelpRequestScope {
+public:
+    explicit IHelpRequestScope(IHTMLHelpWindowData& helpWindowData);
+    ~IHelpRequestScope();
+
+    // Sends a query to the frame window and answers whether both the help
+    // window and the frame window are still there once it is answered.
+    bool ask(IWindow& frame, unsigned long eventId, const IEventData& parameter1, const IEventData& parameter2,
+             IEventReply& reply);
+
+    static void helpWindowEnds(IHTMLHelpWindowData& helpWindowData);
+
+private:
+    IHelpRequestScope(const IHelpRequestScope&) = delete;
+    IHelpRequestScope& operator=(const IHelpRequestScope&) = delete;
+    IHTMLHelpWindowData* fHelpWindowData;  // null once the help window is gone
+    IHelpRequestScope* fOuter;
 };
 
 // Gives the default styles their values; the library's entry runs it once
