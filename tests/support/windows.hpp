@@ -2,7 +2,7 @@
 #ifndef KORTEST_WINDOWS_HPP
 #define KORTEST_WINDOWS_HPP
 
-#include "ihelpdat.hpp"
+#include "helprequest.hpp"
 
 #include "classlib/iexcept.hpp"
 #include "classlib/iframe.hpp"

@@ -1,7 +1,7 @@
 // The frame window in charge of a window, and the help window that serves
 // a window.
-#include "iframelk.hpp"
-#include "ihelpdat.hpp"
+#include "framelookup.hpp"
+#include "helprequest.hpp"
 #include "support/engine.hpp"
 #include "support/windows.hpp"
 

@@ -1,6 +1,6 @@
 // The frame window in charge of a window.
-#ifndef KOR_IFRAMELK_HPP
-#define KOR_IFRAMELK_HPP
+#ifndef KOR_FRAMELOOKUP_HPP
+#define KOR_FRAMELOOKUP_HPP
 
 #include "classlib/ihandle.hpp"
 #include "classlib/iwindow.hpp"

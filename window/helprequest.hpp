@@ -1,41 +1,12 @@
-// The private record of a help window and its help-request handler.
-#ifndef KOR_IHELPDAT_HPP
-#define KOR_IHELPDAT_HPP
+// The help-request handler that a help window attaches to its frame
+// windows, and the requests that wait on a frame window's answer.
+#ifndef KOR_HELPREQUEST_HPP
+#define KOR_HELPREQUEST_HPP
 
-#include "ihtmlhlp.hpp"
+#include "helpwindowdata.hpp"
 
 #include "classlib/iexcept.hpp"
 #include "classlib/ihandler.hpp"
-#include "classlib/ireslib.hpp"
-#include "classlib/istring.hpp"
-
-#include <cstdint>
-
-class IHtmlHelpTable;
-class IHTMLHelpHandler;
-class IHelpRequestScope;
-
-struct IHTMLHelpWindowData {
-    IHTMLHelpWindowData();
-    ~IHTMLHelpWindowData();
-
-    IResourceLibrary* helpResourceLibrary;
-    IString libraries;
-    std::int32_t xpvMode;
-    std::int32_t ownsResourceLibrary;
-    IWindowHandle activeWindowHandle;
-    IHTMLHelpHandler* winHelpHandler;
-    IHtmlHelpTable* helpTable;
-    std::uint32_t usingHelpPanel;
-
-    // The help window's requests that wait on a frame window's answer, the
-    // innermost first.
-    IHelpRequestScope* openRequests;
-
-private:
-    IHTMLHelpWindowData(const IHTMLHelpWindowData&) = delete;
-    IHTMLHelpWindowData& operator=(const IHTMLHelpWindowData&) = delete;
-};
 
 // Listens to the frame windows of a help window: answers the help-window
 // query with the help window and takes the window manager's help event.
@@ -74,18 +45,6 @@ private:
     IHelpRequestScope& operator=(const IHelpRequestScope&) = delete;
     IHTMLHelpWindowData* fHelpWindowData;  // null once the help window is gone
     IHelpRequestScope* fOuter;
-};
-
-// Gives the default styles their values; the library's entry runs it once
-// at load.
-void initializeStyles();
-
-// Events between the help window and the application's frame windows.
-enum : unsigned long {
-    helpWindowQuery = 0xFFC9,
-    helpRequestQuery = 0xFFCC,
-    keysHelpQuery = 0x630,
-    helpPanelMissing = 0x647
 };
 
 // The kinds of help request that the help-request query tells the frame.
