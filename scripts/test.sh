@@ -25,10 +25,12 @@ stage() {
         started=$(date +%s)
         if "$@"; then
             result=passed
+        elif [ -n "$stop" ]; then
+            result=interrupted
         else
             result=failed
-            failed=1
         fi
+        [ "$result" = passed ] || failed=1
         result="$result ($(($(date +%s) - started)) s)"
         echo "== $name: $result"
     fi
@@ -52,5 +54,6 @@ stage fuzz sh scripts/fuzz.sh
 
 echo
 echo "== stages:$summary"
+[ "$stop" != interrupted ] || exit 130
 [ -z "$stop" ] || failed=1
 exit $failed
