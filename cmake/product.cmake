@@ -2,10 +2,12 @@
 # that applications load; korhlpdn_static holds the same code for the test
 # programs, which reach inside it.
 set(KOR_PRODUCT_SOURCES
+  ${CMAKE_SOURCE_DIR}/window/framelookup.cpp
+  ${CMAKE_SOURCE_DIR}/window/helpcommands.cpp
+  ${CMAKE_SOURCE_DIR}/window/helprequest.cpp
+  ${CMAKE_SOURCE_DIR}/window/helpwindow.cpp
   ${CMAKE_SOURCE_DIR}/window/ientry.cpp
-  ${CMAKE_SOURCE_DIR}/window/iframelk.cpp
-  ${CMAKE_SOURCE_DIR}/window/ihelp0.cpp
-  ${CMAKE_SOURCE_DIR}/window/ihelp1.cpp
+  ${CMAKE_SOURCE_DIR}/window/settings.cpp
   ${CMAKE_SOURCE_DIR}/tables/ihelptbl.cpp
 )
 

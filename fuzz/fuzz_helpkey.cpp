@@ -23,7 +23,7 @@
 // teardown order, engine failures, windows, recorded owners, menu, tables,
 // the application's answers, help windows, focus, steps.
 #include "iedition.hpp"
-#include "ihelpdat.hpp"
+#include "helprequest.hpp"
 
 #include "classlib/iexcept.hpp"
 #include "classlib/iframe.hpp"
