@@ -11,13 +11,19 @@
 //
 // The oracle is a model written from the documented behaviour, not from the
 // product: before each step it predicts what the application is asked, what
-// reaches the engine and how the step ends, and the step must match. Once a
-// frame window goes away, the window tree is no longer the one the model
-// read; once a help window or its frame goes away inside a help key request,
-// what the request answers is open. From there on the step must only begin
-// as predicted, and what always holds is checked as it happens: no display
-// command for a help window after its destroyHelpInstance, and nothing gone
-// is touched (ASan).
+// reaches the engine, how many exceptions the dispatch keeps and how the
+// step ends, and the step must match. What must hold when an answer takes
+// away what asked: once the help window or its frame window is gone during
+// one of its own queries, the request sends nothing more (whether the help
+// key counts as taken is open: either will do); a lookup whose frame went
+// away while it answered ends with no help window, and so does one that
+// would visit a frame window a second time; a help window's destructor
+// completes even when destroyHelpInstance raises, and the dispatch keeps
+// exceptions of every type. Once a frame window goes away the window tree
+// is no longer the one the model read: from there on the step must only
+// begin as predicted. What always holds is checked as it happens: no
+// display command for a help window after its destroyHelpInstance, no
+// lookup without end, and nothing gone is touched (ASan).
 //
 // Input, read in order (fuzz/make_seeds.py writes seeds in this layout):
 // teardown order, engine failures, windows, recorded owners, menu, tables,
@@ -40,6 +46,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using korfuzz::broken;
@@ -417,6 +424,10 @@ public:
 
     std::vector<Event> trace;
     unsigned long dispatchErrors = 0;
+    // Whether a help key request whose help window or frame went away in
+    // its query counts as taken, and whether one did.
+    bool goneTaken = true;
+    bool sawGone = false;
 
     std::uintptr_t sendMessage(HWND window, unsigned long message, unsigned long parameter1, const HELPINFO* info)
     {
@@ -447,9 +458,13 @@ public:
             if (std::find(visited.begin(), visited.end(), frame) != visited.end())
                 return nullptr;
             visited.push_back(frame);
+            int q = frameIndexOf(frame);
             std::uintptr_t reply = deliver(frame->handle(), helpWindowQuery, 0, 0, nullptr);
             if (reply)
                 return reinterpret_cast<const void*>(reply);
+            // A frame that went away while it answered has no way out.
+            if (frameGone(frame, q))
+                return nullptr;
             readTree();
             current = objectFor(GetParent(frame->handle()));
             if (!current || current == IWindow::desktopWindow())
@@ -592,11 +607,14 @@ private:
             }
             if (taken)
                 return result;
+            if (!frameAlive[f])
+                return 0;  // a window that is gone passes nothing on
         }
-        readTree();
-        if (message == WM_HELP && info)
+        if (message == WM_HELP && info) {
+            readTree();
             if (HWND parent = GetParent(window))
                 deliver(parent, WM_HELP, 0, 0, info);
+        }
         return 0;
     }
 
@@ -738,8 +756,10 @@ private:
                                                windowId | (static_cast<unsigned long>(control) << 16), nullptr);
                 // Gone during its own query: the request sends nothing more,
                 // and whether it counts as taken is open.
-                if (!helps[k].object || frameGone(frame, q))
-                    throw Uncertain();
+                if (!helps[k].object || frameGone(frame, q)) {
+                    sawGone = true;
+                    return goneTaken;
+                }
                 if (reply != 0)
                     return true;
                 panel = helps[k].table ? s.tables.panelForWindow(helps[k].table, windowId) : 0;
@@ -760,11 +780,15 @@ private:
             IWindow* frame = findFrame(start, 0);
             if (!frame)
                 return false;
+            int q = frameIndexOf(frame);
             std::uintptr_t reply = deliver(frame->handle(), helpWindowQuery, 0, 0, nullptr);
             if (reply) {
                 showHelp(helpIndexOf(reply), type);
                 return true;
             }
+            // A window that is gone has neither parent nor owner.
+            if (frameGone(frame, q))
+                return false;
             readTree();
             HWND handle = frame->handle();
             start = GetParent(handle);
@@ -1105,25 +1129,39 @@ void buildHelpWindows(korfuzz::Input& in, Scene& s)
 // ---------------------------------------------------------------------------
 // The steps.
 
-[[noreturn]] void differs(const char* what, const std::vector<Event>& expected, const std::vector<Event>& actual)
+void printTrace(const char* title, const std::vector<Event>& trace)
 {
-    std::fprintf(stderr, "expected:\n");
-    for (const Event& e : expected)
+    std::fprintf(stderr, "%s:\n", title);
+    for (const Event& e : trace)
         std::fprintf(stderr, "  %s\n", e.text().c_str());
-    std::fprintf(stderr, "actual:\n");
-    for (const Event& e : actual)
-        std::fprintf(stderr, "  %s\n", e.text().c_str());
-    broken(what);
 }
 
-// The step went as the model said; or, where the model could not tell the
-// end, began as it said.
-void compare(const Model& model, bool certain, const Scene& s, const char* what)
+// What the model said of a step.
+template <class Outcome>
+struct Prediction {
+    bool certain = true;
+    std::vector<Event> trace;
+    unsigned long dispatchErrors = 0;
+    Outcome outcome = Outcome();
+};
+
+// Null when the step went as predicted; or, where the model could not tell
+// the end, began as predicted. Else what differs.
+template <class Outcome>
+const char* difference(const Prediction<Outcome>& p, const std::vector<Event>& trace, unsigned long dispatchErrors,
+                       const Outcome& outcome)
 {
-    const std::vector<Event>& expected = model.trace;
-    if (certain ? s.trace != expected
-                : s.trace.size() < expected.size() || !std::equal(expected.begin(), expected.end(), s.trace.begin()))
-        differs(what, expected, s.trace);
+    if (!p.certain)
+        return trace.size() >= p.trace.size() && std::equal(p.trace.begin(), p.trace.end(), trace.begin())
+                   ? nullptr
+                   : "what reaches the application and the engine";
+    if (trace != p.trace)
+        return "what reaches the application and the engine";
+    if (dispatchErrors != p.dispatchErrors)
+        return "every exception inside a window procedure is kept and counted";
+    if (!(outcome == p.outcome))
+        return "the step's outcome";
+    return nullptr;
 }
 
 HELPINFO readRequest(korfuzz::Input& in, const Scene& s, std::vector<HWND>& stale)
@@ -1165,22 +1203,33 @@ HELPINFO readRequest(korfuzz::Input& in, const Scene& s, std::vector<HWND>& stal
     return info;
 }
 
-// Runs one step of the scene and of the model, and compares.
+// Runs one step of the scene and of the model, and compares. Where a help
+// window or frame window went away inside its own help key request, the
+// request may count as taken or not: either prediction will do.
 template <class Predict, class Run>
 void step(Scene& s, const char* what, Predict predict, Run run)
 {
-    Model model(s);
-    bool certain = true;
-    auto expected = decltype(predict(model))();
-    try {
-        expected = predict(model);
-    } catch (const Uncertain&) {
-        certain = false;
+    typedef decltype(predict(std::declval<Model&>())) Outcome;
+    std::vector<Prediction<Outcome>> predictions;
+    for (bool goneTaken : {true, false}) {
+        Model model(s);
+        model.goneTaken = goneTaken;
+        Prediction<Outcome> p;
+        try {
+            p.outcome = predict(model);
+        } catch (const Uncertain&) {
+            p.certain = false;
+        }
+        p.trace = model.trace;
+        p.dispatchErrors = model.dispatchErrors;
+        predictions.push_back(p);
+        if (!model.sawGone)
+            break;
     }
     s.trace.clear();
     s.unanswered.asked = 0;
     unsigned long errorsBefore = IWindow::dispatchErrorCount();
-    decltype(expected) actual = decltype(expected)();
+    Outcome actual = Outcome();
     try {
         actual = run();
     } catch (const std::exception& error) {
@@ -1190,15 +1239,20 @@ void step(Scene& s, const char* what, Predict predict, Run run)
         std::fprintf(stderr, "%s\n", what);
         broken("an exception of another type crosses a window procedure");
     }
-    compare(model, certain, s, what);
-    if (certain) {
-        check(IWindow::dispatchErrorCount() - errorsBefore == model.dispatchErrors,
-              "every exception inside a window procedure is kept and counted");
-        if (!(actual == expected)) {
-            std::fprintf(stderr, "%s: the step ends otherwise than predicted\n", what);
-            broken("the step's outcome");
-        }
+    unsigned long errors = IWindow::dispatchErrorCount() - errorsBefore;
+    const char* first = nullptr;
+    for (const auto& p : predictions) {
+        const char* differs = difference(p, s.trace, errors, actual);
+        if (!differs)
+            return;
+        first = first ? first : differs;
     }
+    std::fprintf(stderr, "%s%s; %lu exceptions kept, %lu predicted\n", what,
+                 predictions.front().certain ? "" : " (only its beginning is predicted)", errors,
+                 predictions.front().dispatchErrors);
+    printTrace("predicted", predictions.front().trace);
+    printTrace("seen", s.trace);
+    broken(first);
 }
 
 void helpKey(korfuzz::Input& in, Scene& s)
@@ -1291,7 +1345,11 @@ void tearDown(Scene& s, bool helpFirst)
         model.deleteHelp(k);
     s.trace.clear();
     s.tearDown(helpFirst);
-    compare(model, true, s, "the teardown");
+    if (s.trace != model.trace) {
+        printTrace("predicted", model.trace);
+        printTrace("seen", s.trace);
+        broken("the teardown tells the engine of each help window once");
+    }
 }
 
 }  // namespace
