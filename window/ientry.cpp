@@ -61,8 +61,14 @@ void checkEdition(HINSTANCE instance)
     // The configuration path is never longer than the module path it
     // comes from; its buffer has room to spare all the same.
     char configuration[sizeof path + sizeof editionConfigurationFile];
-    if (editionConfigurationPath(path, configuration, sizeof configuration))
+    if (!editionConfigurationPath(path, configuration, sizeof configuration))
+        return;
+    // The engine's answer is not read, and its failure is no failure of the
+    // load: whatever it raises, the entry goes on as if it had answered.
+    try {
         HtmlHelp(configuration, configFileCommand, 0);
+    } catch (...) {
+    }
 }
 
 }  // namespace

@@ -85,6 +85,11 @@ ProductCopy::~ProductCopy()
         FreeLibrary(static_cast<HMODULE>(fHandle));
 }
 
+void* ProductCopy::address(const char* exportName) const
+{
+    return fHandle ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(fHandle), exportName)) : 0;
+}
+
 std::string ProductCopy::upperCaseRoot() { return upperCased(scratchRoot); }
 
 #else
@@ -130,6 +135,8 @@ ProductCopy::~ProductCopy()
     if (fHandle)
         dlclose(fHandle);
 }
+
+void* ProductCopy::address(const char* exportName) const { return fHandle ? dlsym(fHandle, exportName) : 0; }
 
 std::string ProductCopy::upperCaseRoot()
 {

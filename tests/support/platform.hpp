@@ -33,6 +33,8 @@ public:
     ProductCopy(const std::string& directory, const std::string& fileName);  // directory with backslashes
     ~ProductCopy();
     bool loaded() const { return fHandle != 0; }
+    // What the copy exports under the given (mangled) name; null when none.
+    void* address(const char* exportName) const;
     // The scratch folder in the Windows form that the library sees, upper-cased.
     static std::string upperCaseRoot();
 

@@ -5,7 +5,12 @@
 #include "support/engine.hpp"
 #include "support/platform.hpp"
 
+#include "classlib/iexcept.hpp"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -13,6 +18,17 @@ using kortest::Call;
 using kortest::EngineTest;
 
 Call configure(const std::string& path) { return {"HtmlHelp", {40, 0}, {path}, nullptr}; }
+
+// What a failing engine may raise from the configuration command.
+struct EngineFailure {
+    const char* name;
+    std::function<void()> raise;
+};
+const EngineFailure engineFailures[] = {
+    {"class library exception", [] { throw IInvalidRequest("engine failure"); }},
+    {"standard exception", [] { throw std::runtime_error("engine failure"); }},
+    {"other type", [] { throw 42; }},
+};
 
 TEST(EditionRule, MatchesTheEditionsNameInAZoqBinDirectory)
 {
@@ -103,6 +119,24 @@ TEST_F(LibraryEntry, TheEditionCheckComesBeforeTheLibrarysStaticData)
     kortest::releaseModule(module);
 }
 
+TEST_F(LibraryEntry, AFailingEngineDoesNotStopTheLoad)
+{
+    HMODULE module = kortest::moduleWithFileName("C:\\korhlpdn-tests\\failing\\ZOQ\\BIN\\KWTQHM39.DLL");
+    ASSERT_NE(module, nullptr);
+    for (const EngineFailure& failure : engineFailures) {
+        SCOPED_TRACE(failure.name);
+        EXPECT_EQ(libraryEntry(module, DLL_PROCESS_DETACH, 0), 1);
+        IHTMLHelpWindow::currentDefaultStyle = IHTMLHelpWindow::Style(0xDEAD, 0xBEEF);
+        korhelp1::clearJournal();
+        korhelp1::setFailingOperation("HtmlHelp", failure.raise);
+        EXPECT_EQ(libraryEntry(module, DLL_PROCESS_ATTACH, 0), 1);
+        korhelp1::setFailingOperation("");
+        EXPECT_EQ(IHTMLHelpWindow::defaultStyle().basicStyle, 1u);
+        EXPECT_EQ(journal(), std::vector<Call>{configure("C:\\KORHLPDN-TESTS\\FAILING\\doc\\kwthlp.cfg")});
+    }
+    kortest::releaseModule(module);
+}
+
 TEST_F(LibraryEntry, AModuleWithoutFileNameIsNotChecked)
 {
     EXPECT_EQ(libraryEntry(reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(0x1230)), DLL_PROCESS_ATTACH, 0), 1);
@@ -160,6 +194,23 @@ TEST_F(LibraryEntry, TheLoaderRunsTheCheckForEachCopy)
             expected.push_back(configure(root + "\\" + parent + "\\doc\\kwthlp.cfg"));
         }
         EXPECT_EQ(journal(), expected);
+    }
+}
+
+TEST_F(LibraryEntry, ACopyLoadsWhenTheEngineFails)
+{
+    for (const EngineFailure& failure : engineFailures) {
+        SCOPED_TRACE(failure.name);
+        korhelp1::clearJournal();
+        korhelp1::setFailingOperation("HtmlHelp", failure.raise);
+        kortest::ProductCopy copy("failing\\zoq\\bin", "KWTQHM39.DLL");
+        korhelp1::setFailingOperation("");
+        ASSERT_TRUE(copy.loaded());
+        EXPECT_EQ(journal(), std::vector<Call>{configure(kortest::ProductCopy::upperCaseRoot() + "\\FAILING\\doc\\kwthlp.cfg")});
+        // The copy's own static data: its default style is set.
+        auto* style = static_cast<const IHTMLHelpWindow::Style*>(copy.address("_ZN15IHTMLHelpWindow19currentDefaultStyleE"));
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->basicStyle, 1u);
     }
 }
 
