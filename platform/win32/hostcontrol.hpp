@@ -15,6 +15,8 @@ HOSTWIN_API BOOL hostSetModuleFileName(HMODULE module, const char* windowsPath);
 HOSTWIN_API BOOL hostAddResources(HMODULE module, const char* resFilePath);
 // Adds one resource, of the given type and integer id, with a copy of the bytes.
 HOSTWIN_API BOOL hostAddResource(HMODULE module, LPCSTR type, WORD id, const void* data, DWORD size);
+// Sets the process's ANSI code page, which Windows takes from the locale.
+HOSTWIN_API BOOL hostSetAnsiCodePage(UINT codePage);
 
 }
 
