@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds and runs every test: the host suite on the platform stand-ins, the
 # same suite built for 32-bit Windows under Wine, the host suite with
-# AddressSanitizer and UndefinedBehaviorSanitizer and under valgrind's
+# AddressSanitizer and UndefinedBehaviorSanitizer, an application built
+# against the installed package on both, the host suite under valgrind's
 # memcheck, and bounded runs of the fuzz targets.
 set -eu
 cd "$(dirname "$0")/.."
@@ -12,6 +13,9 @@ for preset in host windows sanitize; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+echo "== consumer"
+sh tests/consumer/run.sh host
+sh tests/consumer/run.sh windows
 echo "== memcheck"
 # The allocation failure tests replace the allocator, as valgrind does
 # itself: they run under the sanitizers instead.
