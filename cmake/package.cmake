@@ -41,6 +41,8 @@ if(MINGW)
     list(APPEND KOR_RUNTIME_DLLS "${path}")
   endforeach()
 endif()
+# From the top of the whole build, so that a parent project's programs get
+# them too.
 _korhlpdn_copy_dlls_beside_programs("${CMAKE_SOURCE_DIR}" "${KOR_RUNTIME_DLLS}")
 
 # Install rules.

@@ -48,6 +48,7 @@ if [ "$platform" = host ]; then
     for library in "$prefix"/lib/*.so; do
         readelf -h "$library" >/dev/null 2>&1 || continue  # the linker's name script
         runpath=$(readelf -d "$library" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+        # shellcheck disable=SC2016 # the run path's own text
         [ "$runpath" = '$ORIGIN' ] || fail "$library has the run path '$runpath'"
     done
 else
@@ -61,8 +62,12 @@ else
     done
 fi
 
-toolchain=""
-[ "$platform" = windows ] && toolchain="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/mingw-i686.cmake"
+configure() {
+    if [ "$platform" = windows ]; then
+        set -- "$@" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
+    fi
+    quiet cmake -G Ninja "$@"
+}
 
 run_app() {
     build=$1
@@ -76,7 +81,8 @@ run_app() {
         export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
         unset WINEPATH
         wineboot -i >/dev/null 2>&1 || true
-        wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 ||
+            fail "Wine does not take its null graphics driver"
         wineserver -w
         (cd / && wine "$build/app.exe") >"$output" 2>&1 || { cat "$output"; fail "$build/app.exe"; }
         wineserver -k || true
@@ -86,12 +92,12 @@ run_app() {
 }
 
 echo "-- against the installed package, moved to $prefix"
-quiet cmake -S tests/consumer -B "$work/package" -G Ninja $toolchain -DCMAKE_PREFIX_PATH="$prefix"
+configure -S tests/consumer -B "$work/package" -DCMAKE_PREFIX_PATH="$prefix"
 quiet cmake --build "$work/package"
 run_app "$work/package"
 
 echo "-- with the project's sources in its own build"
-quiet cmake -S tests/consumer -B "$work/sources" -G Ninja $toolchain -DCONSUMER_KORHLPDN_SOURCE="$root"
+configure -S tests/consumer -B "$work/sources" -DCONSUMER_KORHLPDN_SOURCE="$root"
 quiet cmake --build "$work/sources"
 run_app "$work/sources"
 
