@@ -6,7 +6,7 @@
 // road is run once before timing and checked: a scene that takes another
 // road than the one named is reported as an error, not timed.
 #include "iedition.hpp"
-#include "ihelpdat.hpp"
+#include "helprequest.hpp"
 #include "ihelptbl.hpp"
 
 #include "classlib/iframe.hpp"

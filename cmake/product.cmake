@@ -2,10 +2,12 @@
 # that applications load; korhlpdn_static holds the same code for the test
 # programs, which reach inside it.
 set(KOR_PRODUCT_SOURCES
+  ${PROJECT_SOURCE_DIR}/window/framelookup.cpp
+  ${PROJECT_SOURCE_DIR}/window/helpcommands.cpp
+  ${PROJECT_SOURCE_DIR}/window/helprequest.cpp
+  ${PROJECT_SOURCE_DIR}/window/helpwindow.cpp
   ${PROJECT_SOURCE_DIR}/window/ientry.cpp
-  ${PROJECT_SOURCE_DIR}/window/iframelk.cpp
-  ${PROJECT_SOURCE_DIR}/window/ihelp0.cpp
-  ${PROJECT_SOURCE_DIR}/window/ihelp1.cpp
+  ${PROJECT_SOURCE_DIR}/window/settings.cpp
   ${PROJECT_SOURCE_DIR}/tables/ihelptbl.cpp
 )
 

@@ -7,7 +7,7 @@
 // frames, plain windows, menu, table, help window, query answers, what is
 // destroyed, requests.
 #include "iedition.hpp"
-#include "ihelpdat.hpp"
+#include "helprequest.hpp"
 
 #include "classlib/iexcept.hpp"
 #include "classlib/iframe.hpp"

@@ -4,7 +4,7 @@
 # korhlpdn_bench, e.g. --benchmark_filter=TableLoad.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/setup.sh
+sh scripts/setup.sh bench
 cmake --preset release
 cmake --build --preset release --target korhlpdn_bench
 report=build/release/bench.json

@@ -94,10 +94,12 @@ void* helpWindowFor(IWindow* window)
         IWindow* frame = frameFor(start);
         if (frame == 0)
             return 0;
+        // The frame may go away while it answers: the walk goes on from its
+        // handle, never from the object.
+        HWND frameHandle = frame->handle();
         IEventReply reply = frame->sendEvent(IC_HELPWINDOW_QUERY, IEventData(0UL), IEventData(0UL));
         if (reply.asWord() != 0)
             return reply.asPointer();
-        HWND frameHandle = frame->handle();
         start = GetParent(frameHandle);
         if (start == 0 || start == GetDesktopWindow())
             start = GetWindow(frameHandle, GW_OWNER);

@@ -40,6 +40,10 @@ LRESULT CALLBACK IWindowData::dispatch(HWND handle, UINT message, WPARAM wParam,
     IWindowData& data = *window->fWindowData;
     IEvent event(window, message, IEventData(wParam), IEventData(lParam));
     bool taken = false;
+    // A handler may delete the window object while it runs; the dispatch
+    // then reads nothing of it any more.
+    ActiveDispatch active(data);
+    WNDPROC previousProcedure = data.previousProcedure;
     // A handler may attach or detach handlers while it runs: offer the event
     // to those attached when it came, as long as they stay attached.
     std::vector<IHandler*> handlers = data.handlers;
@@ -47,6 +51,8 @@ LRESULT CALLBACK IWindowData::dispatch(HWND handle, UINT message, WPARAM wParam,
     // it for the application and gives the event its default processing.
     try {
         for (IHandler* handler : handlers) {
+            if (active.windowDeleted())
+                break;
             if (!window->hasHandler(handler) || !handler->isEnabled())
                 continue;
             if (offer(handler, event)) {
@@ -58,13 +64,15 @@ LRESULT CALLBACK IWindowData::dispatch(HWND handle, UINT message, WPARAM wParam,
         iclprivate::keepDispatchError(error.name(), error.text());
     } catch (const std::exception& error) {
         iclprivate::keepDispatchError("std::exception", error.what());
+    } catch (...) {
+        iclprivate::keepDispatchError("exception of unknown type", 0);
     }
     LRESULT result;
     if (taken)
         result = static_cast<LRESULT>(event.result().asWord());
     else
-        result = CallWindowProcA(data.previousProcedure, handle, message, wParam, lParam);
-    if (message == WM_NCDESTROY)
+        result = CallWindowProcA(previousProcedure, handle, message, wParam, lParam);
+    if (message == WM_NCDESTROY && !active.windowDeleted())
         release(window);
     return result;
 }
@@ -81,7 +89,7 @@ void keepDispatchError(const char* name, const char* text)
     ++dispatchErrors;
     if (lastDispatchError == 0)
         lastDispatchError = new std::string;
-    *lastDispatchError = std::string(name) + ": " + (text ? text : "");
+    *lastDispatchError = text ? std::string(name) + ": " + text : std::string(name);
 }
 
 }  // namespace iclprivate
@@ -114,6 +122,8 @@ IWindow::~IWindow()
     if (handle != 0 && fWindowData->autoDestroy && fWindowData->subclassed)
         DestroyWindow(handle);  // its last message releases this object's hold on it
     IWindowData::release(this);
+    for (IWindowData::ActiveDispatch* active = fWindowData->activeDispatches; active != 0; active = active->outer)
+        active->data = 0;
     delete fWindowData;
 }
 

@@ -38,6 +38,24 @@ struct IWindowData {
     bool autoDestroy = true;
     HWND recordedOwner = 0;
 
+    // A dispatch of the window's messages while it runs, the innermost
+    // first. Deleting the window object tells each that it is gone.
+    struct ActiveDispatch {
+        explicit ActiveDispatch(IWindowData& windowData) : data(&windowData), outer(windowData.activeDispatches)
+        {
+            windowData.activeDispatches = this;
+        }
+        ~ActiveDispatch()
+        {
+            if (data)
+                data->activeDispatches = outer;
+        }
+        bool windowDeleted() const { return data == 0; }
+        IWindowData* data;
+        ActiveDispatch* outer;
+    };
+    ActiveDispatch* activeDispatches = 0;
+
     static LRESULT CALLBACK dispatch(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
     static void attach(IWindow* window, IHandler* handler)

@@ -478,9 +478,13 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
 BOOL WINAPI SetWindowContextHelpId(HWND hWnd, DWORD dwContextHelpId)
 {
     StateGuard guard(hostwin::stateLock());
-    Window* w = manager().find(hWnd);
+    WindowManager& m = manager();
+    Window* w = m.find(hWnd);
     if (!w)
         return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
+    // Windows keeps none on the desktop window, and says nothing of why.
+    if (hWnd == m.desktop)
+        return FALSE;
     w->contextHelpId = dwContextHelpId;
     return TRUE;
 }

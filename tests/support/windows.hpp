@@ -2,7 +2,7 @@
 #ifndef KORTEST_WINDOWS_HPP
 #define KORTEST_WINDOWS_HPP
 
-#include "ihelpdat.hpp"
+#include "helprequest.hpp"
 
 #include "classlib/iexcept.hpp"
 #include "classlib/iframe.hpp"
@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kortest {
@@ -93,6 +95,33 @@ protected:
 
 private:
     unsigned long fEventId;
+};
+
+// Answers an event with a fixed reply after doing what a test asks of it,
+// such as deleting the help window or the window that the event came to.
+class ActingHandler : public IHandler {
+public:
+    ActingHandler(unsigned long eventId, std::uintptr_t reply, std::function<void()> action)
+        : fEventId(eventId), fReply(reply), fAction(std::move(action))
+    {
+    }
+    bool acted = false;
+
+protected:
+    Boolean dispatchHandlerEvent(IEvent& event) override
+    {
+        if (event.eventId() != fEventId || acted)
+            return false;
+        acted = true;
+        event.setResult(IEventData(static_cast<unsigned long>(fReply)));
+        fAction();  // the event's window may be gone from here on
+        return true;
+    }
+
+private:
+    unsigned long fEventId;
+    std::uintptr_t fReply;
+    std::function<void()> fAction;
 };
 
 inline void expectFailure(const IException& error, const std::string& testText, const char* file,

@@ -264,6 +264,17 @@ TEST_F(WindowLongs, ContextHelpIdsArePerWindow)
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
 }
 
+// Windows keeps no context help id on the desktop window and sets no error
+// when refusing one.
+TEST_F(WindowLongs, DesktopRefusesAContextHelpId)
+{
+    HWND desktop = GetDesktopWindow();
+    SetLastError(1234);
+    EXPECT_FALSE(SetWindowContextHelpId(desktop, 77));
+    EXPECT_EQ(1234u, GetLastError());
+    EXPECT_EQ(0u, GetWindowContextHelpId(desktop));
+}
+
 using Destruction = WindowTest;
 
 TEST_F(Destruction, OwnedWindowsFirstThenDestroyParentFirstAndNcDestroyChildrenFirst)

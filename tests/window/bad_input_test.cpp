@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -51,30 +53,158 @@ TEST_F(Lifetimes, AHelpWindowDeletedInsideItsFramesDispatch)
     kortest::AnsweringHandler query(helpRequestQuery, 0);
     // The frame's answer to the help-request query deletes the help window
     // that asked; the request then ends with the help window gone.
-    class Deleting : public IHandler {
-    public:
-        explicit Deleting(IHTMLHelpWindow*& help) : fHelp(help) {}
-
-    protected:
-        Boolean dispatchHandlerEvent(IEvent& event) override
-        {
-            if (event.eventId() != helpRequestQuery || fHelp == nullptr)
-                return false;
-            event.setResult(IEventData(1UL));
-            delete fHelp;
-            fHelp = nullptr;
-            return true;
-        }
-
-    private:
-        IHTMLHelpWindow*& fHelp;
-    } deleting(help);
+    kortest::ActingHandler deleting(helpRequestQuery, 1, [&help] {
+        delete help;
+        help = nullptr;
+    });
     deleting.handleEventsFor(&frame);
     RawWindow control(frame.handle(), WS_CHILD, 10);
     HELPINFO info = HelpScene::helpInfo(control);
     EXPECT_EQ(SendMessageA(frame.handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info)), 1);
     EXPECT_EQ(help, nullptr);
     EXPECT_EQ(kortest::helpWindowAnswer(frame), nullptr);
+}
+
+// The roads on which a help window asks its frame window something and goes
+// on with the answer.
+enum class Road { keysHelp, keysHelpCommand, helpKey, helpKeyWithTable };
+
+std::string roadName(const testing::TestParamInfo<Road>& road)
+{
+    const char* names[] = {"KeysHelp", "KeysHelpCommand", "HelpKey", "HelpKeyWithTable"};
+    return names[static_cast<int>(road.param)];
+}
+
+// The frame window's answer to the query deletes the help window, or the
+// frame window itself: the request sends nothing more and touches nothing
+// of what is gone.
+class GoneWhileTheFrameAnswers : public HelpScene, public testing::WithParamInterface<Road> {
+protected:
+    void answerBy(std::function<void()> action)
+    {
+        bool keys = GetParam() == Road::keysHelp || GetParam() == Road::keysHelpCommand;
+        // Answered with a panel for keys help; for the help key, the frame
+        // leaves the request to the help window.
+        answer.reset(new kortest::ActingHandler(keys ? keysHelpQuery : helpRequestQuery, keys ? 0x55 : 0,
+                                                std::move(action)));
+        answer->handleEventsFor(frame.get());
+    }
+    void ask()
+    {
+        if (GetParam() == Road::helpKeyWithTable)
+            useTable();  // control 12 has no entry; frame 1 has panel 500
+        korhelp1::clearJournal();
+        HWND frameHandle = frame->handle();
+        IHTMLHelpWindow* helpWindow = help.get();
+        HELPINFO info = helpInfo(*control12);
+        switch (GetParam()) {
+        case Road::keysHelp:
+            SetFocus(*control12);
+            helpWindow->show(IHTMLHelpWindow::keysHelp);
+            break;
+        case Road::keysHelpCommand:
+            help->setActiveWindow(frame.get(), nullptr);
+            SendMessageA(frameHandle, WM_COMMAND, IFrameHandler::keysHelpCommand, 0);
+            break;
+        case Road::helpKey:
+        case Road::helpKeyWithTable:
+            EXPECT_EQ(SendMessageA(frameHandle, WM_HELP, 0, reinterpret_cast<LPARAM>(&info)), 1);
+            break;
+        }
+        EXPECT_TRUE(answer->acted);
+    }
+    void TearDown() override
+    {
+        answer.reset();
+        HelpScene::TearDown();
+    }
+    std::unique_ptr<kortest::ActingHandler> answer;
+};
+
+TEST_P(GoneWhileTheFrameAnswers, TheHelpWindow)
+{
+    answerBy([this] { delete help.release(); });
+    ask();
+    EXPECT_EQ(journal(), std::vector<Call>{kortest::destroyHelpInstance()});
+    EXPECT_EQ(kortest::helpWindowAnswer(*frame), nullptr);
+}
+
+TEST_P(GoneWhileTheFrameAnswers, TheFrameWindow)
+{
+    answerBy([this] { frame.reset(); });
+    ask();
+    EXPECT_EQ(frame, nullptr);
+    EXPECT_EQ(journal(), std::vector<Call>{});
+    // The help window stays whole.
+    help->show(IResourceId(8));
+    EXPECT_EQ(journal(), std::vector<Call>{display(8, 0)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, GoneWhileTheFrameAnswers,
+                         testing::Values(Road::keysHelp, Road::keysHelpCommand, Road::helpKey, Road::helpKeyWithTable),
+                         roadName);
+
+// What a handler does inside a window's dispatch stays there: its exception
+// of whatever type, and the deletion of the window object it serves.
+class Dispatch : public EngineTest {};
+
+TEST_F(Dispatch, KeepsExceptionsOfEveryType)
+{
+    const UINT message = WM_USER + 1;
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"class library", [] { IException::assertParameter("x != 0", IExceptionLocation("f", "g", 1)); }, "x != 0"},
+        {"standard", [] { throw std::runtime_error("engine down"); }, "engine down"},
+        {"other", [] { throw 42; }, "unknown type"},
+    };
+    IFrameWindow frame(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kortest::ActingHandler raising(message, 7, c.raise);
+        raising.handleEventsFor(&frame);
+        unsigned long errorsBefore = IWindow::dispatchErrorCount();
+        // Default processing answers, not the result set before the raise.
+        EXPECT_EQ(SendMessageA(frame.handle(), message, 0, 0), 0);
+        EXPECT_EQ(IWindow::dispatchErrorCount(), errorsBefore + 1);
+        std::string kept = static_cast<char*>(IWindow::lastDispatchError());
+        EXPECT_NE(kept.find(c.kept), std::string::npos) << kept;
+    }
+}
+
+TEST_F(Dispatch, EndsWhenAHandlerDeletesItsWindowObject)
+{
+    const UINT message = WM_USER + 2;
+    auto* frame = new IFrameWindow(1);
+    kortest::RecordingHandler later;  // offered after the deleting handler
+    later.handleEventsFor(frame);
+    // Deletes the frame window object and leaves the event to others.
+    class Deleting : public IHandler {
+    public:
+        explicit Deleting(IFrameWindow*& frame) : fFrame(frame) {}
+
+    protected:
+        Boolean dispatchHandlerEvent(IEvent& event) override
+        {
+            if (event.eventId() != WM_USER + 2)
+                return false;
+            delete fFrame;
+            fFrame = nullptr;
+            return false;
+        }
+
+    private:
+        IFrameWindow*& fFrame;
+    } deleting(frame);
+    deleting.handleEventsFor(frame);
+    HWND handle = frame->handle();
+    SendMessageA(handle, message, 0, 0);
+    EXPECT_EQ(frame, nullptr);
+    EXPECT_FALSE(IsWindow(handle));
+    EXPECT_EQ(std::count(later.seen.begin(), later.seen.end(), message), 0);
 }
 
 class FailingEngine : public HelpScene {};
@@ -129,6 +259,20 @@ TEST_F(FailingEngine, AFailureOnTheHelpKeyStaysInsideTheDispatch)
     korhelp1::clearJournal();
     EXPECT_EQ(SendMessageA(frame->handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info)), 1);
     EXPECT_EQ(journal(), std::vector<Call>{display(510, 10)});
+}
+
+TEST_F(FailingEngine, TheDestructorCompletesWhenTheEngineFailsToEndTheInstance)
+{
+    useTable();
+    IFrameWindow other(2);
+    help->setAssociatedWindow(&other);
+    korhelp1::setFailingOperation("destroyHelpInstance");
+    help.reset();
+    korhelp1::setFailingOperation("");
+    EXPECT_EQ(journal(), std::vector<Call>{kortest::destroyHelpInstance()});
+    EXPECT_EQ(kortest::helpWindowAnswer(*frame), nullptr);
+    EXPECT_EQ(kortest::helpWindowAnswer(other), nullptr);
+    EXPECT_EQ(other.handlerCount(), 1UL);  // its frame handler alone
 }
 
 TEST_F(FailingEngine, AConstructorWhoseEngineFailsLeavesNoHandler)

@@ -1,6 +1,6 @@
 // The application's own help commands: each sends at most one command to
 // the help engine, with the help window's libraries or a library of its own.
-#include "ihelpdat.hpp"
+#include "helprequest.hpp"
 #include "support/engine.hpp"
 #include "support/windows.hpp"
 

@@ -1,6 +1,6 @@
 // The help window object: construction, association with frame windows,
 // destruction, and the members that HTML help gives no effect.
-#include "ihelpdat.hpp"
+#include "helprequest.hpp"
 #include "support/engine.hpp"
 #include "support/windows.hpp"
 

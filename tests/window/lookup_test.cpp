@@ -1,7 +1,7 @@
 // The frame window in charge of a window, and the help window that serves
 // a window.
-#include "iframelk.hpp"
-#include "ihelpdat.hpp"
+#include "framelookup.hpp"
+#include "helprequest.hpp"
 #include "support/engine.hpp"
 #include "support/windows.hpp"
 
@@ -122,6 +122,53 @@ TEST_F(HelpWindowLookup, ATopLevelFrameThatAnswersZeroAsksItsOwner)
     IFrameWindow alone(3);
     EXPECT_EQ(IHTMLHelpWindow::helpWindow(&owned), &help);
     EXPECT_EQ(IHTMLHelpWindow::helpWindow(&alone), nullptr);
+}
+
+// Child frame windows of the desktop go on to the owners that the class
+// library recorded for them. Owners that lead back to a frame already asked
+// end the walk.
+TEST_F(HelpWindowLookup, RecordedOwnersInACycleEndTheWalk)
+{
+    IWindow* desktop = IWindow::desktopWindow();
+    IFrameWindow first(1, desktop), second(2, desktop, &first), third(3, desktop, &second), self(4, desktop);
+    first.setOwner(&third);
+    self.setOwner(&self);
+    AnsweringHandler firstSilent(helpWindowQuery, 0), secondSilent(helpWindowQuery, 0), thirdSilent(helpWindowQuery, 0),
+        selfSilent(helpWindowQuery, 0);
+    firstSilent.handleEventsFor(&first);
+    secondSilent.handleEventsFor(&second);
+    thirdSilent.handleEventsFor(&third);
+    selfSilent.handleEventsFor(&self);
+
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(&second), nullptr);
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(&self), nullptr);
+    // Each frame was asked once.
+    for (const AnsweringHandler* silent : {&firstSilent, &secondSilent, &thirdSilent, &selfSilent})
+        EXPECT_EQ(silent->parameters.size(), 1u);
+
+    // Outside the cycle a help window is found as before.
+    IFrameWindow top(5);
+    IHTMLHelpWindow help(&top, IHTMLHelpWindow::Style());
+    IFrameWindow owned(6, desktop, &top);
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(&owned), &help);
+}
+
+// A frame window that deletes itself while it answers the query: the walk
+// ends there and reads nothing of it.
+TEST_F(HelpWindowLookup, AFrameGoneWhileItAnswersEndsTheWalk)
+{
+    IFrameWindow owner(1);
+    IHTMLHelpWindow help(&owner, IHTMLHelpWindow::Style());
+    auto* owned = new IFrameWindow(2, IWindow::desktopWindow(), &owner);
+    RawWindow control(owned->handle(), WS_CHILD, 10);
+    IWindow controlObject(control.handle());
+    kortest::ActingHandler deleting(helpWindowQuery, 0, [&owned] {
+        delete owned;
+        owned = nullptr;
+    });
+    deleting.handleEventsFor(owned);
+    EXPECT_EQ(IHTMLHelpWindow::helpWindow(&controlObject), nullptr);
+    EXPECT_EQ(owned, nullptr);
 }
 
 TEST_F(HelpWindowLookup, AParentWithoutWindowObjectEndsTheWalk)

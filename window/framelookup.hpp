@@ -1,6 +1,6 @@
 // The frame window in charge of a window.
-#ifndef KOR_IFRAMELK_HPP
-#define KOR_IFRAMELK_HPP
+#ifndef KOR_FRAMELOOKUP_HPP
+#define KOR_FRAMELOOKUP_HPP
 
 #include "classlib/ihandle.hpp"
 #include "classlib/iwindow.hpp"
@@ -9,5 +9,10 @@
 // window among the start window and its parents, then among its owners.
 // Only windows that have a window object count.
 IWindow* findFrameWindow(const IWindowHandle& startHandle, const IWindowHandle& preferredHandle);
+
+// Whether a window object is still the one that the class library has for
+// the handle that it had: a window object that was deleted, or whose window
+// was destroyed, is not. The object itself is not touched.
+bool isWindowObjectOf(const IWindow* window, const IWindowHandle& handle);
 
 #endif

@@ -1,50 +1,13 @@
-// The help window's help libraries and direct help commands, and the lookup
-// of the help window that serves a window.
-#include "iframelk.hpp"
-#include "ihelpdat.hpp"
+// The help window's direct help commands: its help libraries, panels by
+// resource id, keywords, URLs, numbered commands, and help by type.
+#include "framelookup.hpp"
+#include "helprequest.hpp"
 #include "ihelptbl.hpp"
 
 #include "helpengine/korhelp1.hpp"
 
 namespace {
 const char sourceFile[] = "..\\ihelp0";
-}
-
-IHTMLHelpWindow::Settings::Settings() : usingHelpPanel(0), helpTableId(0), reservedSetting(0) {}
-
-// Titles, accelerators, tutorials and menu bars have no meaning for HTML
-// help: their settings are accepted and kept nowhere.
-IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setTitle(const char*) { return *this; }
-IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setTitle(const IResourceId&) { return *this; }
-IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setAccelResLibrary(const char*) { return *this; }
-IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setTutorial(const char*) { return *this; }
-IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setMenuBar(unsigned long) { return *this; }
-IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setAccelerator(unsigned long) { return *this; }
-
-IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setHelpResLibrary(const char* libraryName)
-{
-    helpResLibrary = IString(libraryName);
-    return *this;
-}
-
-// Unlike the window's addLibraries, an empty list is kept without a word.
-IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setLibraries(const char* names)
-{
-    RString found = FindLibrary(names);
-    libraries = IString(static_cast<char*>(found));
-    return *this;
-}
-
-IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setHelpTable(unsigned long helpTableId)
-{
-    this->helpTableId = static_cast<std::uint32_t>(helpTableId);
-    return *this;
-}
-
-IHTMLHelpWindow::Settings& IHTMLHelpWindow::Settings::setUsingHelp(unsigned long panelId)
-{
-    usingHelpPanel = static_cast<std::uint32_t>(panelId);
-    return *this;
 }
 
 IHTMLHelpWindow& IHTMLHelpWindow::addLibraries(const char* libraries)
@@ -91,8 +54,13 @@ IHTMLHelpWindow& IHTMLHelpWindow::show(HelpType helpType)
         IWindow* frame = findFrameWindow(GetFocus(), data.activeWindowHandle);
         if (frame == 0)
             break;
-        std::uint32_t panelId =
-            static_cast<std::uint32_t>(frame->sendEvent(keysHelpQuery, IEventData(0UL), IEventData(0UL)).asUnsignedLong());
+        // The frame window may delete the help window, or itself, while it
+        // answers; the request then ends there.
+        IHelpRequestScope request(data);
+        IEventReply answer;
+        if (!request.ask(*frame, keysHelpQuery, IEventData(0UL), IEventData(0UL), answer))
+            break;
+        std::uint32_t panelId = static_cast<std::uint32_t>(answer.asUnsignedLong());
         if (panelId == 0)
             break;
         htmlHelpMgr.callXPV(displayPanelCommand, panelId, data.libraries, 0, this, frame->id());
@@ -146,21 +114,21 @@ IHTMLHelpWindow& IHTMLHelpWindow::show(const char* url)
     return *this;
 }
 
-IHTMLHelpWindow* IHTMLHelpWindow::helpWindow(const IWindow* window)
+// A numbered event to the help window is a command to the help engine.
+IEventReply IHTMLHelpWindow::sendEvent(unsigned long eventId, const IEventData& parameter1,
+                                       const IEventData& parameter2) const
 {
-    const IWindow* current = window;
-    while (current != 0) {
-        IWindow* frame = findFrameWindow(current->handle(), IWindowHandle());
-        if (frame == 0)
-            return 0;
-        IEventReply reply = frame->sendEvent(helpWindowQuery, IEventData(0UL), IEventData(0UL));
-        if (reply.asWord() != 0)
-            return static_cast<IHTMLHelpWindow*>(reply.asPointer());
-        // Go on outwards from the frame that did not answer.
-        IWindow* next = frame->parent();
-        if (next == 0 || next == IWindow::desktopWindow())
-            next = frame->owner();
-        current = next;
-    }
-    return 0;
+    unsigned long answer =
+        htmlHelpMgr.callXPV(static_cast<unsigned short>(eventId & 0xFFFF),
+                            static_cast<std::uint32_t>(parameter1.asUnsignedLong()),
+                            static_cast<char*>(parameter2.asPointer()), 0, 0, 0);
+    return IEventReply(IEventData(static_cast<unsigned long>(static_cast<std::uint32_t>(answer))));
+}
+
+IEventReply IHTMLHelpWindow::sendEvent(const IEvent& event) const { return IWindow::sendEvent(event); }
+
+IEventReply IHTMLHelpWindow::sendEvent(IWindow::EventType eventType, const IEventData& parameter1,
+                                       const IEventData& parameter2) const
+{
+    return IWindow::sendEvent(eventType, parameter1, parameter2);
 }

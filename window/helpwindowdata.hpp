@@ -1,11 +1,10 @@
-// The private record of a help window and its help-request handler.
-#ifndef KOR_IHELPDAT_HPP
-#define KOR_IHELPDAT_HPP
+// The private record of a help window, and the events between a help
+// window and the application's frame windows.
+#ifndef KOR_HELPWINDOWDATA_HPP
+#define KOR_HELPWINDOWDATA_HPP
 
 #include "ihtmlhlp.hpp"
 
-#include "classlib/iexcept.hpp"
-#include "classlib/ihandler.hpp"
 #include "classlib/ireslib.hpp"
 #include "classlib/istring.hpp"
 
@@ -13,6 +12,7 @@
 
 class IHtmlHelpTable;
 class IHTMLHelpHandler;
+class IHelpRequestScope;
 
 struct IHTMLHelpWindowData {
     IHTMLHelpWindowData();
@@ -27,25 +27,13 @@ struct IHTMLHelpWindowData {
     IHtmlHelpTable* helpTable;
     std::uint32_t usingHelpPanel;
 
+    // The help window's requests that wait on a frame window's answer, the
+    // innermost first.
+    IHelpRequestScope* openRequests;
+
 private:
     IHTMLHelpWindowData(const IHTMLHelpWindowData&) = delete;
     IHTMLHelpWindowData& operator=(const IHTMLHelpWindowData&) = delete;
-};
-
-// Listens to the frame windows of a help window: answers the help-window
-// query with the help window and takes the window manager's help event.
-class IHTMLHelpHandler : public IHandler {
-public:
-    IHTMLHelpHandler(IHTMLHelpWindow* helpWindow, IHTMLHelpWindowData* helpWindowData);
-    ~IHTMLHelpHandler() override;
-
-protected:
-    Boolean dispatchHandlerEvent(IEvent& event) override;
-    virtual Boolean handleHelpRequest(IEvent& event);
-
-private:
-    IHTMLHelpWindow* servedHelpWindow;
-    IHTMLHelpWindowData* helpWindowData;
 };
 
 // Gives the default styles their values; the library's entry runs it once
@@ -58,14 +46,6 @@ enum : unsigned long {
     helpRequestQuery = 0xFFCC,
     keysHelpQuery = 0x630,
     helpPanelMissing = 0x647
-};
-
-// The kinds of help request that the help-request query tells the frame.
-enum : unsigned short {
-    clientChildRequest = 0xFFFF,
-    windowRequest = 0xFFFE,
-    menuRequest = 0xFFFD,
-    clientWindowId = 0x8008
 };
 
 #endif

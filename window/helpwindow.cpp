@@ -1,15 +1,12 @@
-// Construction and destruction of the help window, its associated and
-// active frame windows, the members without effect for HTML help and the
-// help-request handler.
-#include "ihelpdat.hpp"
-#include "iframelk.hpp"
+// The help window's life: its construction and destruction, its associated
+// and active frame windows, its help table, the members without effect for
+// HTML help and the window queries.
+#include "helprequest.hpp"
 #include "ihelptbl.hpp"
 
-#include "classlib/imenu.hpp"
+#include "helpengine/korhelp1.hpp"
 
 #include <new>
-
-#include "helpengine/korhelp1.hpp"
 
 namespace {
 
@@ -107,8 +104,14 @@ IHTMLHelpWindow::IHTMLHelpWindow(const IWindowHandle& helpWindowHandle) : fHelpW
 IHTMLHelpWindow::~IHTMLHelpWindow()
 {
     shutdownNotification();
-    htmlHelpMgr.destroyHelpInstance();
+    // The help window ends whatever the engine makes of it: an exception
+    // here has no one to go to.
+    try {
+        htmlHelpMgr.destroyHelpInstance();
+    } catch (...) {
+    }
     if (fHelpWindowData) {
+        IHelpRequestScope::helpWindowEnds(*fHelpWindowData);
         delete fHelpWindowData->winHelpHandler;
         fHelpWindowData->winHelpHandler = 0;
         delete fHelpWindowData->helpTable;
@@ -125,7 +128,8 @@ IHTMLHelpWindowData::IHTMLHelpWindowData()
       activeWindowHandle(),
       winHelpHandler(0),
       helpTable(0),
-      usingHelpPanel(0)
+      usingHelpPanel(0),
+      openRequests(0)
 {
 }
 
@@ -180,145 +184,9 @@ IHTMLHelpWindow& IHTMLHelpWindow::showPanelIds(int) { return *this; }
 
 IWindowHandle IHTMLHelpWindow::handle() const { return IWindowHandle(); }
 
-// A numbered event to the help window is a command to the help engine.
-IEventReply IHTMLHelpWindow::sendEvent(unsigned long eventId, const IEventData& parameter1,
-                                       const IEventData& parameter2) const
-{
-    unsigned long answer =
-        htmlHelpMgr.callXPV(static_cast<unsigned short>(eventId & 0xFFFF),
-                            static_cast<std::uint32_t>(parameter1.asUnsignedLong()),
-                            static_cast<char*>(parameter2.asPointer()), 0, 0, 0);
-    return IEventReply(IEventData(static_cast<unsigned long>(static_cast<std::uint32_t>(answer))));
-}
-
-IEventReply IHTMLHelpWindow::sendEvent(const IEvent& event) const { return IWindow::sendEvent(event); }
-
-IEventReply IHTMLHelpWindow::sendEvent(IWindow::EventType eventType, const IEventData& parameter1,
-                                       const IEventData& parameter2) const
-{
-    return IWindow::sendEvent(eventType, parameter1, parameter2);
-}
 IWindowHandle IHTMLHelpWindow::indexWindow() const { return IWindowHandle(); }
 IWindowHandle IHTMLHelpWindow::contentsWindow() const { return IWindowHandle(); }
 IWindowHandle IHTMLHelpWindow::searchListWindow() const { return IWindowHandle(); }
 IWindowHandle IHTMLHelpWindow::viewedPagesWindow() const { return IWindowHandle(); }
 IWindowHandle IHTMLHelpWindow::communicationWindow() const { return IWindowHandle(); }
 IWindowHandle IHTMLHelpWindow::coverPageWindow() const { return IWindowHandle(); }
-
-// Zero until the library's entry gives them their values.
-IHTMLHelpWindow::Style IHTMLHelpWindow::noStyle;
-IHTMLHelpWindow::Style IHTMLHelpWindow::classDefaultStyle;
-IHTMLHelpWindow::Style IHTMLHelpWindow::xpvCompatible;
-IHTMLHelpWindow::Style IHTMLHelpWindow::currentDefaultStyle;
-
-void initializeStyles()
-{
-    IHTMLHelpWindow::noStyle = IHTMLHelpWindow::Style(0, 0);
-    IHTMLHelpWindow::classDefaultStyle = IHTMLHelpWindow::Style(0, 0);
-    IHTMLHelpWindow::xpvCompatible = IHTMLHelpWindow::Style(1, 0);
-    IHTMLHelpWindow::currentDefaultStyle = IHTMLHelpWindow::xpvCompatible;
-}
-
-IHTMLHelpWindow::Style IHTMLHelpWindow::defaultStyle() { return currentDefaultStyle; }
-
-void IHTMLHelpWindow::setDefaultStyle(const Style& style) { currentDefaultStyle = style; }
-
-IHTMLHelpHandler::IHTMLHelpHandler(IHTMLHelpWindow* helpWindow, IHTMLHelpWindowData* helpWindowData)
-    : servedHelpWindow(helpWindow), helpWindowData(helpWindowData)
-{
-}
-
-IHTMLHelpHandler::~IHTMLHelpHandler() = default;
-
-Boolean IHTMLHelpHandler::dispatchHandlerEvent(IEvent& event)
-{
-    if (event.eventId() == WM_HELP)
-        return handleHelpRequest(event);
-    if (event.eventId() == helpWindowQuery) {
-        event.setResult(IEventData(static_cast<const void*>(servedHelpWindow)));
-        return true;
-    }
-    return false;
-}
-
-namespace {
-
-// The id of a window read from its handle: the child id of a child window,
-// else the id word that the class library keeps in its extra bytes.
-unsigned long windowIdOf(HWND window)
-{
-    if (window == 0)
-        return 0;
-    LONG style = GetWindowLongA(window, GWL_STYLE);
-    return static_cast<unsigned long>(
-        (style & WS_CHILD) ? GetWindowLongA(window, GWL_ID) : GetWindowLongA(window, IWindow::idWordIndex));
-}
-
-}  // namespace
-
-// The help key: the panel of the item that asked, from its own help id, the
-// nearest window above it, the help table, or the frame window itself.
-Boolean IHTMLHelpHandler::handleHelpRequest(IEvent& event)
-{
-    const HELPINFO* request = static_cast<const HELPINFO*>(event.parameter2().asPointer());
-    if (request == 0)
-        return false;  // a help event without its record asks for nothing we can find
-    unsigned short panelId = static_cast<unsigned short>(request->dwContextId & 0xFFFF);
-    unsigned short controlId = static_cast<unsigned short>(request->iCtrlId & 0xFFFF);
-    unsigned short windowId = 0;
-    unsigned short kind = clientChildRequest;
-    HWND target = static_cast<HWND>(request->hItemHandle);
-
-    if (request->iContextType == HELPINFO_MENUITEM) {
-        kind = menuRequest;
-        if (panelId == 0) {
-            IMenu* menu = new (std::nothrow) IMenu(IMenuHandle(static_cast<HMENU>(request->hItemHandle)));
-            if (menu) {
-                panelId = static_cast<unsigned short>(menu->helpId(controlId) & 0xFFFF);
-                delete menu;
-            }
-        }
-        target = event.handle();
-    } else if (panelId == 0 && target != 0) {
-        HWND desktop = GetDesktopWindow();
-        HWND current = target;
-        while (panelId == 0 && current != 0) {
-            panelId = static_cast<unsigned short>(GetWindowContextHelpId(current) & 0xFFFF);
-            HWND next = GetParent(current);
-            if (next == 0 || next == desktop)
-                next = GetWindow(current, GW_OWNER);
-            current = next;
-        }
-    }
-
-    if (panelId == 0) {
-        IWindow* frame = findFrameWindow(target, helpWindowData->activeWindowHandle);
-        if (frame == 0)
-            return false;
-        if (IHtmlHelpTable* helpTable = helpWindowData->helpTable) {
-            windowId = frame->id();
-            panelId = helpTable->panelForControl(controlId, windowId);
-        }
-        if (panelId == 0 || panelId == noHelpPanel) {
-            if ((windowIdOf(GetParent(target)) & 0xFFFF) != clientWindowId)
-                kind = windowRequest;
-            IEventReply answer = frame->sendEvent(helpRequestQuery, IEventData(static_cast<unsigned long>(kind)),
-                                                  IEventData(windowId, controlId));
-            if (answer.asWord() != 0) {
-                event.setResult(IEventData(1UL));
-                return true;
-            }
-            // The frame may have replaced the table while it answered.
-            IHtmlHelpTable* helpTable = helpWindowData->helpTable;
-            panelId = helpTable ? helpTable->panelForWindow(windowId) : 0;
-            if (panelId == 0 || panelId == noHelpPanel) {
-                event.setResult(IEventData(1UL));
-                return true;
-            }
-        }
-    }
-
-    htmlHelpMgr.callXPV(displayPanelCommand, panelId, helpWindowData->libraries, 0, servedHelpWindow, controlId);
-    event.setResult(IEventData(1UL));
-    return true;
-}
