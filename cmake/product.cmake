@@ -2,18 +2,20 @@
 # that applications load; korhlpdn_static holds the same code for the test
 # programs, which reach inside it.
 set(KOR_PRODUCT_SOURCES
-  ${CMAKE_SOURCE_DIR}/window/framelookup.cpp
-  ${CMAKE_SOURCE_DIR}/window/helpcommands.cpp
-  ${CMAKE_SOURCE_DIR}/window/helprequest.cpp
-  ${CMAKE_SOURCE_DIR}/window/helpwindow.cpp
-  ${CMAKE_SOURCE_DIR}/window/ientry.cpp
-  ${CMAKE_SOURCE_DIR}/window/settings.cpp
-  ${CMAKE_SOURCE_DIR}/tables/ihelptbl.cpp
+  ${PROJECT_SOURCE_DIR}/window/framelookup.cpp
+  ${PROJECT_SOURCE_DIR}/window/helpcommands.cpp
+  ${PROJECT_SOURCE_DIR}/window/helprequest.cpp
+  ${PROJECT_SOURCE_DIR}/window/helpwindow.cpp
+  ${PROJECT_SOURCE_DIR}/window/ientry.cpp
+  ${PROJECT_SOURCE_DIR}/window/settings.cpp
+  ${PROJECT_SOURCE_DIR}/tables/ihelptbl.cpp
 )
 
 function(kor_product_target target kind)
   add_library(${target} ${kind} ${KOR_PRODUCT_SOURCES})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/include PRIVATE ${CMAKE_SOURCE_DIR}/window ${CMAKE_SOURCE_DIR}/tables ${CMAKE_SOURCE_DIR})
+  target_include_directories(${target}
+    PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:${KOR_INSTALL_INCLUDEDIR}>
+    PRIVATE ${PROJECT_SOURCE_DIR}/window ${PROJECT_SOURCE_DIR}/tables ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC BCL KORHELP1 winapi)
 endfunction()
 
@@ -27,6 +29,7 @@ if(WIN32)
   # The loader calls the library's own entry, which starts the runtime.
   target_link_options(KORHLPDN PRIVATE -Wl,-e,_libraryEntry@12)
 endif()
+kor_version_resource(KORHLPDN "HTML help window for Borvane applications")
 
 kor_product_target(korhlpdn_static STATIC)
 target_compile_definitions(korhlpdn_static PUBLIC KORHLPDN_STATIC)

@@ -12,10 +12,6 @@
 #include <memory>
 #include <string>
 
-#ifndef _WIN32
-#include "win32/hostcontrol.hpp"
-#endif
-
 namespace {
 
 enum : unsigned short {
@@ -132,20 +128,8 @@ void step(const char* what, const std::function<void()>& action)
 
 }  // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-#ifndef _WIN32
-    // On the host the compiled resources become the program's own, as the
-    // Windows linker makes them.
-    const char* resources = argc > 1 ? argv[1] : "helpdemo.res";
-    if (!hostAddResources(GetModuleHandleA(0), resources)) {
-        std::fprintf(stderr, "helpdemo: cannot read %s\n", resources);
-        return 1;
-    }
-#else
-    (void)argc;
-    (void)argv;
-#endif
     std::printf("KORHLPDN demo: an address book with HTML help\n\n");
 
     IFrameWindow frame(mainFrameId);

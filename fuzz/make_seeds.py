@@ -49,21 +49,38 @@ write("fuzz_table", "first_match",
                  [(21, words(5, 151, 5, 152, 6, 161, 7, 0xFFFF)), (22, words(5, 251)),
                   (23, words(9, 191)), (24, b"")]))
 
-# fuzz_edition: the path itself.
+# fuzz_edition: the code page (0: 1252, 1: 932, 2: 936, 3: 1251), what the
+# engine does (0: answers, 1 to 3: raises), then the path.
+def edition_seed(path, code_page=0, engine=0):
+    return bytes([code_page, engine]) + path
+
+
 edition = {
-    "edition": b"C:\\APPS\\ZOQ\\BIN\\KWTQHM39.DLL",
-    "lower_case": b"c:\\apps\\zoq\\bin\\kwtqhm39.dll",
-    "mixed_case": b"D:\\x\\zOq\\BiN\\kWtQhM3",
-    "shortest_directory": b"C:\\ZOQ\\BIN\\KWTQHM39",
-    "directory_too_short": b"\\ZOQ\\BIN\\KWTQHM39.DLL",
-    "directory_one_short": b"X\\ZOQ\\BIN\\KWTQHM39",
-    "no_backslash": b"KWTQHM39.DLL",
-    "short_name": b"C:\\APPS\\ZOQ\\BIN\\KWTQHM",
-    "zoq_bin_inside": b"C:\\ZOQ\\BIN\\APPS\\KWTQHM39.DLL",
+    "edition": edition_seed(b"C:\\APPS\\ZOQ\\BIN\\KWTQHM39.DLL"),
+    "lower_case": edition_seed(b"c:\\apps\\zoq\\bin\\kwtqhm39.dll"),
+    "mixed_case": edition_seed(b"D:\\x\\zOq\\BiN\\kWtQhM3"),
+    "shortest_directory": edition_seed(b"C:\\ZOQ\\BIN\\KWTQHM39"),
+    "directory_too_short": edition_seed(b"\\ZOQ\\BIN\\KWTQHM39.DLL"),
+    "directory_one_short": edition_seed(b"X\\ZOQ\\BIN\\KWTQHM39"),
+    "no_backslash": edition_seed(b"KWTQHM39.DLL"),
+    "short_name": edition_seed(b"C:\\APPS\\ZOQ\\BIN\\KWTQHM"),
+    "zoq_bin_inside": edition_seed(b"C:\\ZOQ\\BIN\\APPS\\KWTQHM39.DLL"),
     # Cut at 254 characters: seven letters of the name remain, or six.
-    "cut_leaves_seven": b"C:\\" + b"A" * 235 + b"\\ZOQ\\BIN\\KWTQHM39.DLL",
-    "cut_leaves_six": b"C:\\" + b"A" * 236 + b"\\ZOQ\\BIN\\KWTQHM39.DLL",
-    "long_after_the_cut": b"C:\\" + b"B" * 300 + b"\\ZOQ\\BIN\\KWTQHM39.DLL",
+    "cut_leaves_seven": edition_seed(b"C:\\" + b"A" * 235 + b"\\ZOQ\\BIN\\KWTQHM39.DLL"),
+    "cut_leaves_six": edition_seed(b"C:\\" + b"A" * 236 + b"\\ZOQ\\BIN\\KWTQHM39.DLL"),
+    "long_after_the_cut": edition_seed(b"C:\\" + b"B" * 300 + b"\\ZOQ\\BIN\\KWTQHM39.DLL"),
+    # The engine raises in the configuration command.
+    "engine_raises_class_library": edition_seed(b"C:\\APPS\\ZOQ\\BIN\\KWTQHM39.DLL", engine=1),
+    "engine_raises_standard": edition_seed(b"C:\\APPS\\ZOQ\\BIN\\KWTQHM39.DLL", engine=2),
+    "engine_raises_other": edition_seed(b"C:\\APPS\\ZOQ\\BIN\\KWTQHM39.DLL", engine=3),
+    # Double-byte characters in code page 932: trail bytes 0x5C and a to z,
+    # and a lead byte that the cut at 254 characters leaves last.
+    "trail_backslash_before_zoq": edition_seed(b"C:\\APPS\\\x95\\ZOQ\\BIN\\KWTQHM39.DLL", code_page=1),
+    "trail_letters": edition_seed(b"C:\\\x83e\x83X\x83g\\zoq\\bin\\kwtqhm39.dll", code_page=1),
+    "trail_backslash_in_name": edition_seed(b"C:\\APPS\\ZOQ\\BIN\\KWTQHM3\x95\\X.DLL", code_page=1),
+    "lead_byte_at_the_cut": edition_seed(b"C:\\" + b"D" * 234 + b"\\ZOQ\\BIN\\KWTQHM3\x83\x41", code_page=1),
+    # 0xA0 leads a character in code page 936, not in 932.
+    "trail_backslash_936": edition_seed(b"C:\\APPS\\\xa0\\ZOQ\\BIN\\KWTQHM39.DLL", code_page=2),
 }
 for name, path in edition.items():
     write("fuzz_edition", name, path)

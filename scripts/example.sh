@@ -28,5 +28,4 @@ quietly cmake --build --preset "$preset" --target helpdemo
 if [ "$preset" = windows ]; then
     exec sh cmake/wine-run.sh "$PWD/build/windows" "$PWD/build/windows/bin/helpdemo.exe"
 fi
-cd "build/$preset/examples"
-exec ./helpdemo helpdemo.res
+exec "build/$preset/examples/helpdemo"

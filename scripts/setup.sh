@@ -11,11 +11,15 @@ set -eu
 
 # Every build compiles the demo's resource script with windres.
 packages="cmake ninja-build binutils-mingw-w64-i686"
+japanese=""
 for need in "$@"; do
     case $need in
     host | sanitize) packages="$packages g++ googletest" ;;
     memcheck) packages="$packages g++ googletest valgrind" ;;
-    windows) packages="$packages g++-mingw-w64-i686 googletest wine wine32:i386" ;;
+    windows)
+        packages="$packages g++-mingw-w64-i686 googletest wine wine32:i386 locales"
+        japanese=yes
+        ;;
     fuzz) packages="$packages clang libclang-rt-14-dev" ;;
     bench) packages="$packages g++ libbenchmark-dev python3" ;;
     *)
@@ -32,12 +36,19 @@ for package in $packages; do
     esac
     dpkg -s "$package" >/dev/null 2>&1 || missing="$missing $package"
 done
-[ -z "$missing" ] && exit 0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
-echo "installing:$missing"
-case "$missing " in
-*":i386 "*) $sudo dpkg --add-architecture i386 ;;
-esac
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+if [ -n "$missing" ]; then
+    echo "installing:$missing"
+    case "$missing " in
+    *":i386 "*) $sudo dpkg --add-architecture i386 ;;
+    esac
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+fi
+# A Japanese locale, in which Wine's ANSI code page is the double-byte 932:
+# the Windows tests of the edition check run in it as well.
+if [ -n "$japanese" ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+    echo "making the locale ja_JP.UTF-8"
+    $sudo localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi

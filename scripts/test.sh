@@ -1,11 +1,12 @@
 #!/bin/sh
 # Builds and runs every test, a stage at a time: the host suite on the
 # platform stand-ins, the same suite built for 32-bit Windows under Wine, the
-# host suite with AddressSanitizer and UndefinedBehaviorSanitizer and under
-# valgrind's memcheck, and bounded runs of the fuzz targets (FUZZ_SECONDS
-# each, default 30). A failing stage does not stop the ones after it; the
-# last lines say how each stage went, and the exit status is 1 when any
-# failed.
+# host suite with AddressSanitizer and UndefinedBehaviorSanitizer, an
+# application built against the installed package on both platforms, the
+# host suite under valgrind's memcheck, and bounded runs of the fuzz targets
+# (FUZZ_SECONDS each, default 30). A failing stage does not stop the ones
+# after it; the last lines say how each stage went, and the exit status is 1
+# when any failed.
 set -u
 cd "$(dirname "$0")/.."
 
@@ -44,11 +45,18 @@ suite() {
     cmake --preset "$1" && cmake --build --preset "$1" && ctest --preset "${2:-$1}"
 }
 
+# consumer: an application outside the project, built against the package
+# that each platform's build installs, and run.
+consumer() {
+    sh tests/consumer/run.sh host && sh tests/consumer/run.sh windows
+}
+
 stage setup sh scripts/setup.sh host windows sanitize memcheck fuzz
 [ "${result%% *}" = passed ] || stop="${stop:-setup failed}"
 stage host suite host
 stage windows suite windows
 stage sanitize suite sanitize
+stage consumer consumer
 stage memcheck suite host memcheck
 stage fuzz sh scripts/fuzz.sh
 

@@ -15,12 +15,34 @@ const char editionModuleName[] = "KWTQHM39";
 const char editionDirectory[] = "\\ZOQ\\BIN";
 const char editionConfigurationFile[] = "doc\\kwthlp.cfg";
 
+// Paths are walked by characters of the ANSI code page: in a double-byte
+// code page a trail byte may be 0x5C or a letter, and is neither a backslash
+// nor a letter there. A lead byte is never either, so a byte that begins a
+// character and is one of them stands alone.
+
 // Only the letters a to z change; every other byte stays as it is.
-void upperCase(char* text, std::size_t length)
+void upperCase(char* text)
 {
-    for (std::size_t i = 0; i < length; ++i)
-        if (text[i] >= 'a' && text[i] <= 'z')
-            text[i] = static_cast<char>(text[i] - 'a' + 'A');
+    for (char* at = text; *at != '\0'; at = CharNextA(at))
+        if (*at >= 'a' && *at <= 'z')
+            *at = static_cast<char>(*at - 'a' + 'A');
+}
+
+char* lastBackslash(char* text)
+{
+    char* last = 0;
+    for (char* at = text; *at != '\0'; at = CharNextA(at))
+        if (*at == '\\')
+            last = at;
+    return last;
+}
+
+bool beginsCharacter(const char* text, const char* byte)
+{
+    const char* at = text;
+    while (at < byte)
+        at = CharNextA(at);
+    return at == byte;
 }
 
 #if defined(KORHLPDN_BUILD) && defined(_WIN32)
@@ -61,8 +83,14 @@ void checkEdition(HINSTANCE instance)
     // The configuration path is never longer than the module path it
     // comes from; its buffer has room to spare all the same.
     char configuration[sizeof path + sizeof editionConfigurationFile];
-    if (editionConfigurationPath(path, configuration, sizeof configuration))
+    if (!editionConfigurationPath(path, configuration, sizeof configuration))
+        return;
+    // The engine's answer is not read, and its failure is no failure of the
+    // load: whatever it raises, the entry goes on as if it had answered.
+    try {
         HtmlHelp(configuration, configFileCommand, 0);
+    } catch (...) {
+    }
 }
 
 }  // namespace
@@ -82,16 +110,19 @@ bool editionConfigurationPath(const char* modulePath, char* configuration, std::
     std::memcpy(path, modulePath ? modulePath : "", length);
     path[length] = '\0';
 
-    char* lastBackslash = std::strrchr(path, '\\');
-    char* name = lastBackslash ? lastBackslash + 1 : path;
-    upperCase(name, std::strlen(name));
-    if (std::strncmp(name, editionModuleName, 7) != 0 || lastBackslash == 0)
+    char* separator = lastBackslash(path);
+    char* name = separator ? separator + 1 : path;
+    upperCase(name);
+    if (std::strncmp(name, editionModuleName, 7) != 0 || separator == 0)
         return false;
-    *lastBackslash = '\0';
-    std::size_t directoryLength = static_cast<std::size_t>(lastBackslash - path);
-    upperCase(path, directoryLength);
+    *separator = '\0';
+    std::size_t directoryLength = static_cast<std::size_t>(separator - path);
+    upperCase(path);
     const std::size_t suffixLength = sizeof editionDirectory - 1;
-    if (directoryLength < 10 || std::strcmp(path + directoryLength - suffixLength, editionDirectory) != 0)
+    if (directoryLength < 10)
+        return false;
+    const char* suffix = path + directoryLength - suffixLength;
+    if (!beginsCharacter(path, suffix) || std::strcmp(suffix, editionDirectory) != 0)
         return false;
     // "ZOQ\BIN" gives way to "doc\kwthlp.cfg", beside the "ZOQ" folder.
     std::size_t keep = directoryLength - (suffixLength - 1);

@@ -38,8 +38,9 @@ KORHELP1_API void clearJournal();
 // Scripted answers; reset() forgets them all.
 KORHELP1_API void setCallXPVAnswer(unsigned long answer);
 KORHELP1_API void setFindLibraryAnswer(const std::string& names, const Text& answer);
-// The named operation raises std::runtime_error once it has been journalled.
-KORHELP1_API void setFailingOperation(const std::string& operation);
+// The named operation raises once it has been journalled: whatever raise
+// throws, std::runtime_error when there is no raise or it returns.
+KORHELP1_API void setFailingOperation(const std::string& operation, std::function<void()> raise = nullptr);
 // Called with each call as it is journalled, inside the call.
 KORHELP1_API void setCallObserver(std::function<void(const Call&)> observer);
 KORHELP1_API void reset();

@@ -16,6 +16,7 @@ struct Engine {
     unsigned long callXPVAnswer = 0;
     std::map<std::string, korhelp1::Text> findLibraryAnswers;
     std::string failingOperation;
+    std::function<void()> raise;
     std::function<void(const korhelp1::Call&)> observer;
 };
 
@@ -36,17 +37,23 @@ void record(const korhelp1::Call& call)
 {
     Engine& e = engine();
     bool fail;
+    std::function<void()> raise;
     std::function<void(const korhelp1::Call&)> observer;
     {
         std::lock_guard<std::mutex> guard(e.lock);
         fail = !e.failingOperation.empty() && e.failingOperation == call.operation;
+        if (fail)
+            raise = e.raise;
         e.calls.push_back(call);
         observer = e.observer;
     }
     if (observer)
         observer(call);
-    if (fail)
+    if (fail) {
+        if (raise)
+            raise();
         throw std::runtime_error("help engine failure in " + call.operation);
+    }
 }
 
 }  // namespace
@@ -148,10 +155,11 @@ void setFindLibraryAnswer(const std::string& names, const Text& answer)
     engine().findLibraryAnswers[names] = answer;
 }
 
-void setFailingOperation(const std::string& operation)
+void setFailingOperation(const std::string& operation, std::function<void()> raise)
 {
     std::lock_guard<std::mutex> guard(engine().lock);
     engine().failingOperation = operation;
+    engine().raise = std::move(raise);
 }
 
 void setCallObserver(std::function<void(const Call&)> observer)
@@ -168,6 +176,7 @@ void reset()
     engine().callXPVAnswer = 0;
     engine().findLibraryAnswers.clear();
     engine().failingOperation.clear();
+    engine().raise = nullptr;
 }
 
 }  // namespace korhelp1

@@ -272,6 +272,11 @@ HOSTWIN_API HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo);
 HOSTWIN_API LPVOID WINAPI LockResource(HGLOBAL hResData);
 HOSTWIN_API DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
 
+// Characters of the ANSI code page (1252 unless a host control sets another).
+HOSTWIN_API UINT WINAPI GetACP(void);
+HOSTWIN_API BOOL WINAPI IsDBCSLeadByte(BYTE TestChar);
+HOSTWIN_API LPSTR WINAPI CharNextA(LPCSTR lpsz);
+
 }  // extern "C"
 
 #endif

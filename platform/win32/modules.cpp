@@ -244,6 +244,15 @@ BOOL hostAddResources(HMODULE module, const char* resFilePath)
     return hostwin::readResourceFile(resFilePath, found->resources) ? TRUE : FALSE;
 }
 
+BOOL hostAddCompiledResources(HMODULE module, const void* bytes, DWORD size)
+{
+    StateGuard guard(hostwin::stateLock());
+    Module* found = manager().find(module);
+    if (!found)
+        return fail(ERROR_MOD_NOT_FOUND, FALSE);
+    return hostwin::readResources(static_cast<const BYTE*>(bytes), size, found->resources) ? TRUE : FALSE;
+}
+
 BOOL hostAddResource(HMODULE module, LPCSTR type, WORD id, const void* data, DWORD size)
 {
     StateGuard guard(hostwin::stateLock());

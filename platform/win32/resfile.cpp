@@ -12,7 +12,7 @@ namespace {
 
 class Reader {
 public:
-    Reader(const std::vector<BYTE>& bytes, std::size_t begin, std::size_t end) : fBytes(bytes), fAt(begin), fEnd(end) {}
+    Reader(const BYTE* bytes, std::size_t begin, std::size_t end) : fBytes(bytes), fAt(begin), fEnd(end) {}
 
     bool word(WORD& value)
     {
@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    const std::vector<BYTE>& fBytes;
+    const BYTE* fBytes;
     std::size_t fAt;
     std::size_t fEnd;
 };
@@ -83,19 +83,25 @@ bool readResourceFile(const char* path, Resources& resources)
     std::vector<BYTE> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (file.bad())
         return false;
+    return readResources(bytes.data(), bytes.size(), resources);
+}
 
+bool readResources(const BYTE* bytes, std::size_t size, Resources& resources)
+{
+    if (!bytes)
+        return false;
     Resources found;
     std::size_t at = 0;
     bool first = true;
-    while (at < bytes.size()) {
-        Reader sizes(bytes, at, bytes.size());
+    while (at < size) {
+        Reader sizes(bytes, at, size);
         DWORD dataSize = 0;
         DWORD headerSize = 0;
         if (!sizes.dword(dataSize) || !sizes.dword(headerSize))
             return false;
         const std::uint64_t dataBegin = static_cast<std::uint64_t>(at) + headerSize;
         const std::uint64_t dataEnd = dataBegin + dataSize;
-        if (headerSize < 8 || dataEnd > bytes.size())
+        if (headerSize < 8 || dataEnd > size)
             return false;
 
         auto resource = std::make_unique<Resource>();
@@ -117,8 +123,7 @@ bool readResourceFile(const char* path, Resources& resources)
             first = false;
         } else {
             resource->size = dataSize;
-            resource->data.assign(bytes.begin() + static_cast<std::ptrdiff_t>(dataBegin),
-                                  bytes.begin() + static_cast<std::ptrdiff_t>(dataEnd));
+            resource->data.assign(bytes + dataBegin, bytes + dataEnd);
             resource->data.resize(dataSize == 0 ? 1 : dataSize);
             found.push_back(std::move(resource));
         }

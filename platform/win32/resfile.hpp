@@ -29,6 +29,8 @@ typedef std::vector<std::unique_ptr<Resource>> Resources;
 
 // Reads a host file; false, with nothing added, unless all of it is well formed.
 bool readResourceFile(const char* path, Resources& resources);
+// The same for the bytes of a compiled resource file held in memory.
+bool readResources(const BYTE* bytes, std::size_t size, Resources& resources);
 
 }  // namespace hostwin
 

@@ -75,6 +75,13 @@ TEST_F(Engine, ScriptedAnswerAndFailure)
     korhelp1::setFailingOperation("initLog");
     EXPECT_THROW(htmlHelpMgr.initLog(0), std::runtime_error);
     EXPECT_EQ(journal().back().operation, "initLog");  // journalled before it failed
+    korhelp1::setFailingOperation("HtmlHelp", [] { throw 42; });
+    EXPECT_NO_THROW(htmlHelpMgr.initLog(0));
+    EXPECT_THROW(HtmlHelp("c:\\x.cfg", configFileCommand, 0), int);
+    korhelp1::setFailingOperation("HtmlHelp", [] {});  // a raise that returns
+    EXPECT_THROW(HtmlHelp("c:\\x.cfg", configFileCommand, 0), std::runtime_error);
+    korhelp1::reset();
+    EXPECT_NO_THROW(HtmlHelp("c:\\x.cfg", configFileCommand, 0));
 }
 
 }  // namespace

@@ -37,7 +37,20 @@ void finishPlatform() { libraryEntry(GetModuleHandleA(0), DLL_PROCESS_DETACH, 0)
 // beside it.
 const char* tableFixtureLibrary() { return "kortables.dll"; }
 
-void preparePlatform() { libraryEntry(GetModuleHandleA(0), DLL_PROCESS_ATTACH, 0); }
+void preparePlatform()
+{
+    // A run that asks for a code page through the locale tests nothing of it
+    // when the locale is missing: it fails instead.
+    if (const char* wanted = std::getenv("KORTEST_ANSI_CODE_PAGE")) {
+        if (GetACP() != std::strtoul(wanted, 0, 10)) {
+            std::fprintf(stderr, "the ANSI code page is %u, not %s: is the locale installed?\n", GetACP(), wanted);
+            std::exit(2);
+        }
+    }
+    libraryEntry(GetModuleHandleA(0), DLL_PROCESS_ATTACH, 0);
+}
+
+bool useAnsiCodePage(UINT codePage) { return GetACP() == codePage; }
 
 namespace {
 
@@ -49,11 +62,46 @@ std::string programDirectory()
     return program.substr(0, program.rfind('\\'));
 }
 
+// The wide form of a path, with the prefix that lets it be longer than
+// MAX_PATH, which the ANSI calls are not.
+std::wstring longForm(const std::string& path)
+{
+    int size = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, 0, 0);
+    std::wstring wide(size > 0 ? size : 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], size);
+    wide.resize(wide.size() - 1);
+    return L"\\\\?\\" + wide;
+}
+
+// Where the file name begins: after the last separator, found by characters
+// of the code page, in which a trail byte may be a backslash.
+std::string::size_type fileNameStart(const std::string& path)
+{
+    std::string::size_type start = 0;
+    for (const char* at = path.c_str(); *at; at = CharNextA(at))
+        if (*at == '\\')
+            start = static_cast<std::string::size_type>(at - path.c_str()) + 1;
+    return start;
+}
+
 bool copyInto(const std::string& source, const std::string& target)
 {
-    for (std::string::size_type at = target.find('\\', 3); at != std::string::npos; at = target.find('\\', at + 1))
-        CreateDirectoryA(target.substr(0, at).c_str(), 0);
-    return CopyFileA(source.c_str(), target.c_str(), FALSE) != FALSE;
+    for (const char* at = target.c_str() + 3; *at; at = CharNextA(at))
+        if (*at == '\\')
+            CreateDirectoryW(longForm(target.substr(0, static_cast<std::size_t>(at - target.c_str()))).c_str(), 0);
+    return CopyFileW(longForm(source).c_str(), longForm(target).c_str(), FALSE) != FALSE;
+}
+
+// Loads a library as an application does. A trailing dot keeps the loader
+// from adding ".DLL" to a name without an extension; a path of MAX_PATH
+// characters or more is beyond LoadLibraryA and goes to LoadLibraryW.
+HMODULE loadLibrary(const std::string& path)
+{
+    std::string name = path.substr(fileNameStart(path));
+    std::string loaded = name.find('.') == std::string::npos ? path + "." : path;
+    if (loaded.size() < MAX_PATH)
+        return LoadLibraryA(loaded.c_str());
+    return LoadLibraryW(longForm(loaded).c_str());
 }
 
 const char scratchRoot[] = "C:\\korhlpdn-tests";
@@ -64,10 +112,7 @@ HMODULE moduleWithFileName(const std::string& windowsPath)
 {
     if (!copyInto(programDirectory() + "\\kortables.dll", windowsPath))
         return 0;
-    // A trailing dot keeps the loader from adding ".DLL" to a name without
-    // an extension.
-    std::string name = windowsPath.substr(windowsPath.rfind('\\') + 1);
-    return LoadLibraryA((name.find('.') == std::string::npos ? windowsPath + "." : windowsPath).c_str());
+    return loadLibrary(windowsPath);
 }
 
 void releaseModule(HMODULE module) { FreeLibrary(module); }
@@ -76,13 +121,18 @@ ProductCopy::ProductCopy(const std::string& directory, const std::string& fileNa
 {
     std::string target = std::string(scratchRoot) + "\\" + directory + "\\" + fileName;
     if (copyInto(programDirectory() + "\\KORHLPDN.dll", target))
-        fHandle = LoadLibraryA(target.c_str());
+        fHandle = loadLibrary(target);
 }
 
 ProductCopy::~ProductCopy()
 {
     if (fHandle)
         FreeLibrary(static_cast<HMODULE>(fHandle));
+}
+
+void* ProductCopy::address(const char* exportName) const
+{
+    return fHandle ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(fHandle), exportName)) : 0;
 }
 
 std::string ProductCopy::upperCaseRoot() { return upperCased(scratchRoot); }
@@ -99,6 +149,8 @@ void preparePlatform()
     }
     libraryEntry(GetModuleHandleA(0), DLL_PROCESS_ATTACH, 0);
 }
+
+bool useAnsiCodePage(UINT codePage) { return hostSetAnsiCodePage(codePage) && GetACP() == codePage; }
 
 HMODULE moduleWithFileName(const std::string& windowsPath) { return hostCreateModule(windowsPath.c_str()); }
 
@@ -130,6 +182,8 @@ ProductCopy::~ProductCopy()
     if (fHandle)
         dlclose(fHandle);
 }
+
+void* ProductCopy::address(const char* exportName) const { return fHandle ? dlsym(fHandle, exportName) : 0; }
 
 std::string ProductCopy::upperCaseRoot()
 {

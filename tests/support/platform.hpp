@@ -25,6 +25,13 @@ const char* tableFixtureLibrary();
 HMODULE moduleWithFileName(const std::string& windowsPath);
 void releaseModule(HMODULE module);
 
+// Makes the code page the ANSI code page of the Windows API and answers
+// whether it now is. The host stand-in takes any; on Windows the process
+// keeps the code page of the locale it started in, and only that one
+// answers true (the test command runs the edition tests in a Japanese
+// locale as well).
+bool useAnsiCodePage(UINT codePage);
+
 // A copy of the product library, loaded the way an application loads it,
 // from a directory below a scratch folder of the tests. The entry runs as
 // it is loaded and unloaded.
@@ -33,6 +40,8 @@ public:
     ProductCopy(const std::string& directory, const std::string& fileName);  // directory with backslashes
     ~ProductCopy();
     bool loaded() const { return fHandle != 0; }
+    // What the copy exports under the given (mangled) name; null when none.
+    void* address(const char* exportName) const;
     // The scratch folder in the Windows form that the library sees, upper-cased.
     static std::string upperCaseRoot();
 

@@ -146,10 +146,11 @@ TEST_F(Modules, FilesThatAreNotWholeResFilesDoNotLoad)
     oversized[32 + 3] = 0x7F;  // the first real entry's data size now runs past the end
     std::vector<char> headerless(res.begin() + 32, res.end());
 
+    const std::vector<char> images[] = {{}, contentsOf(KOR_TEST_NOT_RES), truncated, oversized, headerless};
     const std::string paths[] = {
         "/nonexistent/korwin32/none.res",
         KOR_TEST_NOT_RES,
-        writeTemp("empty.res", {}),
+        writeTemp("empty.res", images[0]),
         writeTemp("truncated.res", truncated),
         writeTemp("oversized.res", oversized),
         writeTemp("headerless.res", headerless),
@@ -161,6 +162,11 @@ TEST_F(Modules, FilesThatAreNotWholeResFilesDoNotLoad)
         EXPECT_EQ(nullptr, LoadLibraryA(path.c_str()));
         EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
         EXPECT_FALSE(hostAddResources(target, path.c_str()));
+    }
+    // The same bytes held in memory, as a program's generated resource source holds them.
+    for (const std::vector<char>& image : images) {
+        SCOPED_TRACE(image.size());
+        EXPECT_FALSE(hostAddCompiledResources(target, image.data(), static_cast<DWORD>(image.size())));
     }
     // A failed file adds nothing, not even the entries before the fault.
     EXPECT_EQ(nullptr, FindResourceA(target, MAKEINTRESOURCEA(1), "HELPTABLE"));
@@ -255,6 +261,30 @@ TEST_F(Resources, AddedResourcesJoinAModuleAndKeepEarlierDataInPlace)
 
     ASSERT_TRUE(FreeLibrary(help));
     EXPECT_EQ(nullptr, GetModuleHandleA("extra"));
+}
+
+TEST_F(Resources, CompiledResourcesInMemoryAreTheFilesResources)
+{
+    std::vector<char> image = contentsOf(KOR_TEST_RES);
+    HMODULE program = hostCreateModule("C:\\Apps\\Viewer\\Program.exe");
+    ASSERT_TRUE(hostAddCompiledResources(program, image.data(), static_cast<DWORD>(image.size())));
+    image.assign(image.size(), 0);  // the module keeps copies
+
+    const LPCSTR types[] = {"HELPTABLE", "HelpText", MAKEINTRESOURCEA(typeRcData)};
+    const LPCSTR names[] = {MAKEINTRESOURCEA(1), "contents", "Topics", MAKEINTRESOURCEA(123)};
+    for (LPCSTR type : types) {
+        for (LPCSTR name : names) {
+            HRSRC fromFile = FindResourceA(fModule, name, type);
+            HRSRC fromMemory = FindResourceA(program, name, type);
+            ASSERT_EQ(fromFile == nullptr, fromMemory == nullptr);
+            if (!fromFile)
+                continue;
+            EXPECT_EQ(SizeofResource(fModule, fromFile), SizeofResource(program, fromMemory));
+            EXPECT_EQ(wordsOf(fModule, fromFile), wordsOf(program, fromMemory));
+        }
+    }
+    EXPECT_NE(nullptr, FindResourceA(program, MAKEINTRESOURCEA(1), "HELPTABLE"));
+    FreeLibrary(program);
 }
 
 TEST_F(Resources, NullModuleMeansTheExecutable)

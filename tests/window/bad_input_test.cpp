@@ -291,43 +291,38 @@ TEST_F(FailingEngine, AConstructorWhoseEngineFailsLeavesNoHandler)
 
 class LongModulePaths : public EngineTest {};
 
-// A module path as long as the entry's buffer holds, and longer: the entry
-// reads the first 254 characters.
+// Copies of the library at module paths as long as the entry's buffer
+// holds, and longer: the entry reads the first 254 characters.
 TEST_F(LongModulePaths, TheEntryReadsWhatItsBufferHolds)
 {
-    const std::string root = "C:\\korhlpdn-tests\\";
-    std::string directory = root + std::string(246 - root.size() - 8, 'L') + "\\ZOQ\\BIN";  // 246 characters
+    const std::string root = kortest::ProductCopy::upperCaseRoot() + "\\";
+    ASSERT_LT(root.size(), 200u);
     struct Case {
-        std::string path;
+        std::size_t directoryLength;  // "\ZOQ\BIN" included
+        std::string fileName;
+        std::size_t length;
         bool configures;
     };
     const Case cases[] = {
-        {directory + "\\KWTQHM3", true},                             // 254 characters
-        {directory + "\\KWTQHM39.DLL", true},                        // cut to "KWTQHM3"
-        {directory + "X\\KWTQHM39.DLL" + std::string(40, 'x'), false},  // the cut name is "KWTQHM"
+        {246, "KWTQHM3", 254, true},
+        {246, "KWTQHM39.DLL", 259, true},                             // cut to "KWTQHM3"
+        {246, "KWTQHM39" + std::string(41, 'x') + ".DLL", 300, true},  // the same, beyond MAX_PATH
+        {247, "KWTQHM39" + std::string(40, 'x') + ".DLL", 300, false},  // cut to "KWTQHM"
     };
-    std::string upperDirectory = directory;
-    for (char& c : upperDirectory)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    std::string notLoaded;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.size());
-        HMODULE module = kortest::moduleWithFileName(c.path);
-        if (module == nullptr) {
-            notLoaded += " " + std::to_string(c.path.size());
-            continue;
-        }
+        SCOPED_TRACE(std::to_string(c.length) + " characters, " + c.fileName);
+        const std::string folder(c.directoryLength - 8 - root.size(), 'L');
+        ASSERT_EQ(root.size() + folder.size() + 8 + 1 + c.fileName.size(), c.length);
         korhelp1::clearJournal();
-        EXPECT_EQ(libraryEntry(module, DLL_PROCESS_ATTACH, 0), 1);
+        {
+            kortest::ProductCopy copy(folder + "\\ZOQ\\BIN", c.fileName);
+            ASSERT_TRUE(copy.loaded());
+        }
         std::vector<Call> expected;
         if (c.configures)
-            expected.push_back(
-                {"HtmlHelp", {40, 0}, {upperDirectory.substr(0, upperDirectory.size() - 7) + "doc\\kwthlp.cfg"}, nullptr});
+            expected.push_back({"HtmlHelp", {40, 0}, {root + folder + "\\doc\\kwthlp.cfg"}, nullptr});
         EXPECT_EQ(journal(), expected);
-        kortest::releaseModule(module);
     }
-    if (!notLoaded.empty())
-        GTEST_SKIP() << "this platform loads no module from a path of" << notLoaded << " characters";
 }
 
 }  // namespace

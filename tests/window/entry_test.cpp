@@ -5,7 +5,13 @@
 #include "support/engine.hpp"
 #include "support/platform.hpp"
 
+#include "classlib/iexcept.hpp"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
 
 namespace {
 
@@ -14,7 +20,51 @@ using kortest::EngineTest;
 
 Call configure(const std::string& path) { return {"HtmlHelp", {40, 0}, {path}, nullptr}; }
 
-TEST(EditionRule, MatchesTheEditionsNameInAZoqBinDirectory)
+// What a failing engine may raise from the configuration command.
+struct EngineFailure {
+    const char* name;
+    std::function<void()> raise;
+};
+const EngineFailure engineFailures[] = {
+    {"class library exception", [] { throw IInvalidRequest("engine failure"); }},
+    {"standard exception", [] { throw std::runtime_error("engine failure"); }},
+    {"other type", [] { throw 42; }},
+};
+
+std::string upperCased(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return text;
+}
+
+// Runs the check in each of the code pages that the process can be in.
+void inEachCodePage(std::initializer_list<UINT> codePages, const std::function<void(UINT)>& check)
+{
+    int ran = 0;
+    for (UINT codePage : codePages) {
+        if (!kortest::useAnsiCodePage(codePage))
+            continue;
+        ++ran;
+        SCOPED_TRACE("code page " + std::to_string(codePage));
+        check(codePage);
+    }
+    if (ran == 0)
+        GTEST_SKIP() << "no case for code page " << GetACP();
+}
+
+// The check in the code pages a test asks for; the host's own is restored.
+class EditionRule : public EngineTest {
+protected:
+    void TearDown() override
+    {
+        kortest::useAnsiCodePage(1252);
+        EngineTest::TearDown();
+    }
+};
+
+// Every byte is a character of a single-byte code page.
+TEST_F(EditionRule, MatchesTheEditionsNameInAZoqBinDirectory)
 {
     const std::string longDirectory = "C:\\" + std::string(235, 'D') + "\\ZOQ\\BIN";  // 246 characters
     struct Case {
@@ -41,19 +91,70 @@ TEST(EditionRule, MatchesTheEditionsNameInAZoqBinDirectory)
         {"", ""},
         {longDirectory + "\\KWTQHM3", longDirectory.substr(0, longDirectory.size() - 7) + "doc\\kwthlp.cfg"},
     };
-    for (const Case& c : cases) {
-        char configuration[300] = "x";
-        EXPECT_EQ(editionConfigurationPath(c.modulePath.c_str(), configuration, sizeof configuration),
-                  !c.configuration.empty())
-            << c.modulePath;
-        EXPECT_EQ(std::string(configuration), c.configuration) << c.modulePath;
-    }
+    inEachCodePage({1252, 1251}, [&](UINT) {
+        for (const Case& c : cases) {
+            char configuration[300] = "x";
+            EXPECT_EQ(editionConfigurationPath(c.modulePath.c_str(), configuration, sizeof configuration),
+                      !c.configuration.empty())
+                << c.modulePath;
+            EXPECT_EQ(std::string(configuration), c.configuration) << c.modulePath;
+        }
+    });
     char configuration[300];
     EXPECT_FALSE(editionConfigurationPath(nullptr, configuration, sizeof configuration));
     // A result that does not fit is not written beyond its storage.
     char small[10] = "unchanged";
     EXPECT_FALSE(editionConfigurationPath("C:\\APPS\\ZOQ\\BIN\\KWTQHM39.DLL", small, sizeof small));
     EXPECT_STREQ(small, "");
+}
+
+// Code page 932, where 0x81 to 0x9F and 0xE0 to 0xFC lead a double-byte
+// character: a trail byte is neither a backslash nor a letter to upper-case.
+// In a single-byte code page each of the same bytes is a character.
+TEST_F(EditionRule, DoubleByteCharactersInTheModulePath)
+{
+    const std::string root = "C:\\korhlpdn-tests\\";
+    const std::string ROOT = upperCased(root);
+    const std::string cfg = "doc\\kwthlp.cfg";
+    const std::string kanji = "\x95\x5c";                     // "表", a trail byte 0x5C
+    const std::string katakana = "\x83\x65\x83\x58\x83\x67";  // "テスト", trail bytes 'e', 'X', 'g'
+    const std::string longDirectory = root + std::string(245 - root.size() - 8, 'd') + "\\ZOQ\\BIN";
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string under932;
+        std::string under1252;
+    };
+    const Case cases[] = {
+        {"a trail backslash before ZOQ", root + kanji + "ZOQ\\BIN\\KWTQHM39.DLL", "", ROOT + kanji + cfg},
+        {"trail bytes from a to z", root + katakana + "\\zoq\\bin\\kwtqhm39.dll", ROOT + katakana + "\\" + cfg,
+         ROOT + "\x83\x45\x83\x58\x83\x47\\" + cfg},
+        {"a trail backslash in the file name", root + "dbcs\\ZOQ\\BIN\\KWTQHM3" + kanji + "X.DLL",
+         ROOT + "DBCS\\" + cfg, ""},
+        // 255 characters: the lead byte is the last the buffer holds.
+        {"a lead byte at the end of the buffer", longDirectory + "\\KWTQHM3\x83\x41",
+         upperCased(longDirectory.substr(0, longDirectory.size() - 7)) + cfg,
+         upperCased(longDirectory.substr(0, longDirectory.size() - 7)) + cfg},
+    };
+    inEachCodePage({932, 1252}, [&](UINT codePage) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string& want = codePage == 932 ? c.under932 : c.under1252;
+            char configuration[300] = "x";
+            EXPECT_EQ(editionConfigurationPath(c.path.c_str(), configuration, sizeof configuration), !want.empty());
+            EXPECT_EQ(std::string(configuration), want);
+            // The same path as the module's own file name, read by the entry.
+            HMODULE module = kortest::moduleWithFileName(c.path);
+            ASSERT_NE(module, nullptr);
+            korhelp1::clearJournal();
+            EXPECT_EQ(libraryEntry(module, DLL_PROCESS_ATTACH, 0), 1);
+            std::vector<Call> expected;
+            if (!want.empty())
+                expected.push_back(configure(want));
+            EXPECT_EQ(journal(), expected);
+            kortest::releaseModule(module);
+        }
+    });
 }
 
 class LibraryEntry : public EngineTest {};
@@ -100,6 +201,24 @@ TEST_F(LibraryEntry, TheEditionCheckComesBeforeTheLibrarysStaticData)
     EXPECT_EQ(styleWhenConfigured, 0xDEADu);
     EXPECT_EQ(IHTMLHelpWindow::defaultStyle().basicStyle, 1u);
     EXPECT_EQ(journal(), std::vector<Call>{configure("C:\\KORHLPDN-TESTS\\ORDER\\doc\\kwthlp.cfg")});
+    kortest::releaseModule(module);
+}
+
+TEST_F(LibraryEntry, AFailingEngineDoesNotStopTheLoad)
+{
+    HMODULE module = kortest::moduleWithFileName("C:\\korhlpdn-tests\\failing\\ZOQ\\BIN\\KWTQHM39.DLL");
+    ASSERT_NE(module, nullptr);
+    for (const EngineFailure& failure : engineFailures) {
+        SCOPED_TRACE(failure.name);
+        EXPECT_EQ(libraryEntry(module, DLL_PROCESS_DETACH, 0), 1);
+        IHTMLHelpWindow::currentDefaultStyle = IHTMLHelpWindow::Style(0xDEAD, 0xBEEF);
+        korhelp1::clearJournal();
+        korhelp1::setFailingOperation("HtmlHelp", failure.raise);
+        EXPECT_EQ(libraryEntry(module, DLL_PROCESS_ATTACH, 0), 1);
+        korhelp1::setFailingOperation("");
+        EXPECT_EQ(IHTMLHelpWindow::defaultStyle().basicStyle, 1u);
+        EXPECT_EQ(journal(), std::vector<Call>{configure("C:\\KORHLPDN-TESTS\\FAILING\\doc\\kwthlp.cfg")});
+    }
     kortest::releaseModule(module);
 }
 
@@ -154,12 +273,27 @@ TEST_F(LibraryEntry, TheLoaderRunsTheCheckForEachCopy)
         }
         std::vector<Call> expected;
         if (c.configures) {
-            std::string parent = std::string(c.directory).substr(0, std::string(c.directory).find('\\'));
-            for (char& ch : parent)
-                ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+            std::string parent = upperCased(std::string(c.directory).substr(0, std::string(c.directory).find('\\')));
             expected.push_back(configure(root + "\\" + parent + "\\doc\\kwthlp.cfg"));
         }
         EXPECT_EQ(journal(), expected);
+    }
+}
+
+TEST_F(LibraryEntry, ACopyLoadsWhenTheEngineFails)
+{
+    for (const EngineFailure& failure : engineFailures) {
+        SCOPED_TRACE(failure.name);
+        korhelp1::clearJournal();
+        korhelp1::setFailingOperation("HtmlHelp", failure.raise);
+        kortest::ProductCopy copy("failing\\zoq\\bin", "KWTQHM39.DLL");
+        korhelp1::setFailingOperation("");
+        ASSERT_TRUE(copy.loaded());
+        EXPECT_EQ(journal(), std::vector<Call>{configure(kortest::ProductCopy::upperCaseRoot() + "\\FAILING\\doc\\kwthlp.cfg")});
+        // The copy's own static data: its default style is set.
+        auto* style = static_cast<const IHTMLHelpWindow::Style*>(copy.address("_ZN15IHTMLHelpWindow19currentDefaultStyleE"));
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->basicStyle, 1u);
     }
 }
 
