@@ -4,8 +4,8 @@
 // cycles and frames owning themselves), a menu, help tables, one or two help
 // windows and the application's answers to the queries that the help window
 // and the frames send. An answer is a value, or first deletes a help window
-// or the frame itself, replaces or clears a help table, adds libraries, or
-// raises. The recording engine can be told to fail in any call. Then the
+// or the frame itself, replaces or clears a help table, adds libraries, runs
+// a help road of its own inside the answer, or raises. The recording engine can be told to fail in any call. Then the
 // input drives the help key (WM_HELP through the window procedures), help by
 // type, the frames' help commands and the help-window lookup.
 //
@@ -109,13 +109,27 @@ enum ActionKind : std::uint8_t {
     replaceTable,
     addHelpLibraries,
     raiseOtherType,
-    raiseStdException
+    raiseStdException,
+    nestedRoad  // help by type, the help key or the keys-help command, from inside the answer
 };
 
 struct Action {
     std::uint8_t kind, target, choice;
     std::uint32_t value;
 };
+
+// How deep roads inside answers may go.
+const int maxNesting = 2;
+
+// The help event of a nested help key: the frame itself asks.
+HELPINFO frameHelpInfo(HWND frame)
+{
+    HELPINFO info = {};
+    info.cbSize = sizeof info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.hItemHandle = frame;
+    return info;
+}
 
 bool isQuery(unsigned long message)
 {
@@ -228,6 +242,7 @@ struct Scene {
     unsigned long engineCalls = 0;
     std::vector<Event> trace;
     int deleting = -1;  // the help window being deleted
+    int nesting = 0;    // roads that answers run, one inside another
 
     std::vector<Window> windows;
     std::vector<Frame> frames;
@@ -360,6 +375,10 @@ protected:
             throw 42;
         case raiseStdException:
             throw std::logic_error("the application fails");
+        case nestedRoad:
+            if (s.nesting < maxNesting)
+                nested(action, target);
+            break;
         default:
             break;
         }
@@ -375,6 +394,33 @@ protected:
 private:
     Scene& fScene;
     unsigned fIndex, fFrame;
+
+    void nested(const Action& action, std::size_t target)
+    {
+        Scene& s = fScene;
+        HWND frame = s.frames[fFrame].handle;
+        HELPINFO info = frameHelpInfo(frame);
+        ++s.nesting;
+        try {
+            switch (action.choice & 3) {
+            case 0:
+            case 1:
+                if (IHTMLHelpWindow* help = s.helps[target].object)
+                    help->show(action.choice & 1 ? IHTMLHelpWindow::generalHelp : IHTMLHelpWindow::keysHelp);
+                break;
+            case 2:
+                SendMessageA(frame, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+                break;
+            default:
+                SendMessageA(frame, WM_COMMAND, IFrameHandler::keysHelpCommand, 0);
+                break;
+            }
+        } catch (...) {
+            --s.nesting;
+            throw;
+        }
+        --s.nesting;
+    }
 };
 
 void Scene::tearDown(bool helpFirst)
@@ -414,7 +460,8 @@ struct RaisedOther {};  // anything else
 
 class Model {
 public:
-    explicit Model(const Scene& scene) : s(scene), helps(scene.helps), engineCalls(scene.engineCalls)
+    explicit Model(const Scene& scene)
+        : s(scene), helps(scene.helps), engineCalls(scene.engineCalls), nesting(scene.nesting)
     {
         for (std::size_t i = 0; i < s.frames.size(); ++i)
             frameAlive.push_back(s.frameLive(i));
@@ -493,6 +540,32 @@ private:
     std::vector<unsigned> nextAction;
     unsigned long engineCalls;
     bool treeChanged = false;
+    int nesting;
+
+    void nested(const Action& action, std::size_t target, std::size_t f)
+    {
+        HELPINFO info = frameHelpInfo(s.frames[f].handle);
+        ++nesting;
+        try {
+            switch (action.choice & 3) {
+            case 0:
+            case 1:
+                if (helps[target].object)
+                    showHelp(target, action.choice & 1 ? IHTMLHelpWindow::generalHelp : IHTMLHelpWindow::keysHelp);
+                break;
+            case 2:
+                deliver(s.frames[f].handle, WM_HELP, 0, 0, &info);
+                break;
+            default:
+                deliver(s.frames[f].handle, WM_COMMAND, IFrameHandler::keysHelpCommand, 0, nullptr);
+                break;
+            }
+        } catch (...) {
+            --nesting;
+            throw;
+        }
+        --nesting;
+    }
 
     void readTree() const
     {
@@ -689,6 +762,10 @@ private:
             throw RaisedOther();
         case raiseStdException:
             throw RaisedStd();
+        case nestedRoad:
+            if (nesting < maxNesting)
+                nested(action, target, f);
+            break;
         default:
             break;
         }
@@ -1035,7 +1112,7 @@ std::vector<std::pair<std::size_t, bool>> readApplications(korfuzz::Input& in, S
         std::vector<Action> script(1 + (spec >> 2) % 4);
         for (Action& action : script) {
             std::uint8_t b = in.byte();
-            action = {static_cast<std::uint8_t>(b % 8), static_cast<std::uint8_t>((b >> 3) & 1),
+            action = {static_cast<std::uint8_t>(b & 0x40 ? nestedRoad : b % 8), static_cast<std::uint8_t>((b >> 3) & 1),
                       static_cast<std::uint8_t>((b >> 4) & 3), in.dword()};
         }
         unsigned index = static_cast<unsigned>(s.apps.size());

@@ -91,7 +91,8 @@ for name, path in edition.items():
 # place in the list, frames by their place among the frames.
 FRAME, OWNED_FRAME, INNER_FRAME, CHILD, POPUP, OWNED, OVERLAPPED, CLIENT = range(8)
 WITH_OBJECT, MADE_CLIENT = 0x40, 0x80
-DECLINE, ANSWER, DELETE_HELP, DELETE_FRAME, TABLE, LIBRARIES, RAISE_OTHER, RAISE_STD = range(8)
+DECLINE, ANSWER, DELETE_HELP, DELETE_FRAME, TABLE, LIBRARIES, RAISE_OTHER, RAISE_STD, NESTED = range(9)
+NESTED_KEYS, NESTED_GENERAL, NESTED_KEY, NESTED_COMMAND = range(4)
 TABLE_NONE, TABLE_77, TABLE_78, TABLE_79 = range(4)
 KEY, BY_TYPE, COMMAND, LOOKUP, FOCUS_OR_ACTIVE = range(5)
 GENERAL, KEYS, USING = 1, 3, 4
@@ -102,7 +103,7 @@ def window(kind, ref=0, window_id=0, context=0):
 
 
 def action(kind, value=0, target=0, choice=0):
-    return struct.pack("<BI", kind | (target << 3) | (choice << 4), value)
+    return struct.pack("<BI", (0x40 if kind == NESTED else kind) | (target << 3) | (choice << 4), value)
 
 
 # An application handler for a frame: attached after the help windows (so
@@ -254,3 +255,14 @@ write("fuzz_helpkey", "engine_fails_in_destroy", helpkey_seed(
 write("fuzz_helpkey", "application_raises_another_type", helpkey_seed(
     one_frame, [app([action(RAISE_OTHER)])], [help_window(libraries=0)], [key(0, 0, 0, 10), by_type(KEYS)],
     focus_on=1))
+
+# Roads run inside an answer: the inner request deletes the help window,
+# and the outer one, still waiting on its own query, must end too.
+write("fuzz_helpkey", "nested_request_deletes_its_help_window", helpkey_seed(
+    one_frame, [app([action(NESTED, 0x66, choice=NESTED_KEYS), action(DELETE_HELP, 0x55)], early=True)],
+    [help_window(libraries=0)], [by_type(KEYS)], focus_on=1))
+write("fuzz_helpkey", "nested_help_key_and_command", helpkey_seed(
+    one_frame, [app([action(NESTED, 0, choice=NESTED_KEY), action(ANSWER, 0), action(NESTED, 9, choice=NESTED_COMMAND),
+                     action(ANSWER, 0x77)], early=True)],
+    [help_window(2 | (TABLE_77 << 2), libraries=0)], [key(0, 0, 0, 10), by_type(KEYS)],
+    tabs=tables(first=[(0, 0, 500)]), focus_on=1))
