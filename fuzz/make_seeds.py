@@ -266,3 +266,15 @@ write("fuzz_helpkey", "nested_help_key_and_command", helpkey_seed(
                      action(ANSWER, 0x77)], early=True)],
     [help_window(2 | (TABLE_77 << 2), libraries=0)], [key(0, 0, 0, 10), by_type(KEYS)],
     tabs=tables(first=[(0, 0, 500)]), focus_on=1))
+
+# A frame window that deletes itself in its answer to the help-window query,
+# asked by the help-window lookup and by its own help command; and one whose
+# help command then fails in the engine, so that its dispatch, with its
+# window object gone, gives the event its default processing.
+write("fuzz_helpkey", "lookup_frame_deletes_itself", helpkey_seed(
+    one_frame, [app([action(DELETE_FRAME, 0)])], [help_window()], [lookup(0)]))
+write("fuzz_helpkey", "command_frame_deletes_itself", helpkey_seed(
+    one_frame, [app([action(DELETE_FRAME, 0)])], [help_window()], [command(0, 2)]))
+write("fuzz_helpkey", "command_frame_deletes_itself_and_the_engine_fails", helpkey_seed(
+    [window(FRAME, 0, 1), window(FRAME, 0, 2, 0x300), window(CHILD, 1, 10)],
+    [app([action(DELETE_FRAME, 1)]), NO_APP], [help_window()], [command(0, 2)], focus_on=2, failing_always=1))
