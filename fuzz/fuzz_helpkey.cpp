@@ -542,6 +542,20 @@ private:
     bool treeChanged = false;
     int nesting;
 
+    // A frame window object deleted: its window goes, and with it every
+    // window inside it and every window it owns, frames among them.
+    void frameDeleted(std::size_t f)
+    {
+        HWND gone = s.frames[f].handle;
+        for (std::size_t j = 0; j < s.frames.size(); ++j) {
+            for (HWND w = s.frames[j].handle; w && frameAlive[j];
+                 w = (GetWindowLongA(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : GetWindow(w, GW_OWNER))
+                if (w == gone)
+                    frameAlive[j] = false;
+        }
+        treeChanged = true;
+    }
+
     void nested(const Action& action, std::size_t target, std::size_t f)
     {
         HELPINFO info = frameHelpInfo(s.frames[f].handle);
@@ -737,8 +751,7 @@ private:
             deleteHelp(target);
             break;
         case deleteOwnFrame:
-            frameAlive[f] = false;
-            treeChanged = true;
+            frameDeleted(f);
             break;
         case replaceTable:
             if (helps[target].object) {
