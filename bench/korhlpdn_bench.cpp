@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -378,24 +379,30 @@ void BM_HelpWindowLookup(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(IHTMLHelpWindow::helpWindow(&frames.innermost()));
 }
-BENCHMARK(BM_HelpWindowLookup)->ArgName("frames")->Arg(1)->Arg(4)->Arg(16);
+BENCHMARK(BM_HelpWindowLookup)->ArgName("frames")->Arg(1)->Arg(4)->Arg(16)->Arg(32);
 
-// A table of range(0) windows, each with a subtable of its own of two
-// controls: the loader's worst case, since no subtable is shared. Window i
-// has panel 1000 + i, its controls 10 and 11 the panels 10000 + 2i and
-// 10001 + 2i. One module per size, made once for the process.
-HMODULE tableModule(unsigned entries)
+// A table of `entries` windows: window i has panel 1000 + i and, in its
+// subtable, controls 10 and 11 with the panels 10000 + 2i and 10001 + 2i.
+// With distinct subtables every window has one of its own, the loader's
+// most reading; with a shared one every window names subtable 1, whose
+// controls have the panels of window 0. One module per size and kind, made
+// once for the process.
+HMODULE tableModule(unsigned entries, bool shared)
 {
-    static std::map<unsigned, HMODULE> modules;
-    HMODULE& module = modules[entries];
+    static std::map<std::pair<unsigned, bool>, HMODULE> modules;
+    HMODULE& module = modules[std::make_pair(entries, shared)];
     if (module == 0) {
-        module = hostCreateModule(("C:\\KorBench\\Table" + std::to_string(entries) + ".dll").c_str());
+        module = hostCreateModule(
+            ("C:\\KorBench\\Table" + std::to_string(entries) + (shared ? "Shared" : "") + ".dll").c_str());
         std::vector<unsigned short> table;
         for (unsigned i = 0; i < entries; ++i) {
             unsigned short id = static_cast<unsigned short>(i + 1);
-            table.insert(table.end(), {id, id, static_cast<unsigned short>(1000 + i)});
-            addWords(module, "HELPSUBTABLE", id,
-                     {10, static_cast<unsigned short>(10000 + 2 * i), 11, static_cast<unsigned short>(10001 + 2 * i), 0, 0});
+            table.insert(table.end(), {id, shared ? static_cast<unsigned short>(1) : id,
+                                       static_cast<unsigned short>(1000 + i)});
+            if (!shared || i == 0)
+                addWords(module, "HELPSUBTABLE", id,
+                         {10, static_cast<unsigned short>(10000 + 2 * i), 11, static_cast<unsigned short>(10001 + 2 * i),
+                          0, 0});
         }
         table.insert(table.end(), {0, 0, 0});
         addWords(module, "HELPTABLE", 1, table);
@@ -403,37 +410,69 @@ HMODULE tableModule(unsigned entries)
     return module;
 }
 
-// Construction and destruction of the table, both counted: the loader's
-// searches grow with the square of the entries, its release linearly.
+// Loads the table of tableModule and checks its last window; false, with
+// the benchmark failed, when it did not load whole.
+bool loadsWhole(benchmark::State& state, const IResourceLibrary& library, unsigned entries, bool shared)
+{
+    IHtmlHelpTable table{IResourceId(1, library)};
+    unsigned short last = static_cast<unsigned short>(entries);
+    unsigned long lastControlPanel = 10001 + (shared ? 0 : 2 * (entries - 1));
+    if (table.items.numberOfElements() == entries && table.panelForWindow(last) == 1000 + entries - 1 &&
+        table.panelForControl(11, last) == lastControlPanel)
+        return true;
+    state.SkipWithError("the table did not load whole");
+    return false;
+}
+
+void tableCounters(benchmark::State& state, unsigned entries)
+{
+    state.counters["entries"] = entries;
+    state.SetComplexityN(entries);
+}
+
+// Construction and destruction of the table, both counted.
 void BM_TableLoad(benchmark::State& state)
 {
     const unsigned entries = static_cast<unsigned>(state.range(0));
-    IResourceLibrary library{IModuleHandle(tableModule(entries))};
-    {
-        IHtmlHelpTable table{IResourceId(1, library)};
-        unsigned short last = static_cast<unsigned short>(entries);
-        if (table.items.numberOfElements() != entries || table.panelForWindow(last) != 1000 + entries - 1 ||
-            table.panelForControl(11, last) != 10001 + 2 * (entries - 1)) {
-            state.SkipWithError("the table did not load whole");
-            return;
-        }
-    }
+    const bool shared = state.range(1) != 0;
+    IResourceLibrary library{IModuleHandle(tableModule(entries, shared))};
+    if (!loadsWhole(state, library, entries, shared))
+        return;
     for (auto _ : state) {
         IHtmlHelpTable table{IResourceId(1, library)};
         benchmark::DoNotOptimize(&table);
     }
-    state.counters["entries"] = entries;
-    state.SetComplexityN(entries);
+    tableCounters(state, entries);
 }
-BENCHMARK(BM_TableLoad)->ArgName("entries")->Arg(10)->Arg(100)->Arg(1000)->Complexity();
+BENCHMARK(BM_TableLoad)->ArgNames({"entries", "shared"})->ArgsProduct({{10, 100, 1000, 10000}, {0, 1}});
+
+// The text form of a loaded table: one subtable statement per item.
+void BM_TextForm(benchmark::State& state)
+{
+    const unsigned entries = static_cast<unsigned>(state.range(0));
+    const bool shared = state.range(1) != 0;
+    IResourceLibrary library{IModuleHandle(tableModule(entries, shared))};
+    if (!loadsWhole(state, library, entries, shared))
+        return;
+    IHtmlHelpTable table{IResourceId(1, library)};
+    const std::string lastLine = "HELPSUBITEM 11 " + std::to_string(10001 + (shared ? 0 : 2 * (entries - 1))) + "\nEND\n";
+    std::string text(table.textForm());
+    if (text.size() < lastLine.size() || text.compare(text.size() - lastLine.size(), lastLine.size(), lastLine) != 0) {
+        state.SkipWithError("the text form does not end in the last subtable");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(table.textForm());
+    tableCounters(state, entries);
+}
+BENCHMARK(BM_TextForm)->ArgNames({"entries", "shared"})->ArgsProduct({{10, 100, 1000, 10000}, {0, 1}});
 
 // The host stand-in's share of loading: finding and locking every subtable
-// resource, which on the host is itself a search through the module's
-// resources. Subtracted from the table load it leaves the product's part.
+// resource. Subtracted from the table load it leaves the product's part.
 void BM_HostSubtableResources(benchmark::State& state)
 {
     const unsigned entries = static_cast<unsigned>(state.range(0));
-    HMODULE module = tableModule(entries);
+    HMODULE module = tableModule(entries, false);
     for (auto _ : state) {
         for (unsigned i = 1; i <= entries; ++i) {
             HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(i), "HELPSUBTABLE");
@@ -441,10 +480,9 @@ void BM_HostSubtableResources(benchmark::State& state)
             benchmark::DoNotOptimize(SizeofResource(module, found));
         }
     }
-    state.counters["entries"] = entries;
-    state.SetComplexityN(entries);
+    tableCounters(state, entries);
 }
-BENCHMARK(BM_HostSubtableResources)->ArgName("entries")->Arg(10)->Arg(100)->Arg(1000)->Complexity();
+BENCHMARK(BM_HostSubtableResources)->ArgName("entries")->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
 
