@@ -257,39 +257,63 @@ void releaseTableKeywords()
     keywordsBuilt = false;
 }
 
+// Each form grows one string: a line at a time is appended to its buffer,
+// not the whole text so far copied for every line.
 IString IHtmlHelpSubItem::textForm() const
 {
-    return keyword(subItemKeyword) + keyword(separator) + IString(controlId) + keyword(separator) + IString(panelId);
+    IString text = keyword(subItemKeyword) + keyword(separator);
+    text += IString(controlId);
+    text += keyword(separator);
+    text += IString(panelId);
+    return text;
 }
 
 IString IHtmlHelpItem::textForm() const
 {
-    return keyword(itemKeyword) + keyword(separator) + IString(windowId) + keyword(separator) +
-           IString(subTable().subTableId) + keyword(separator) + IString(panelId);
+    IString text = keyword(itemKeyword) + keyword(separator);
+    text += IString(windowId);
+    text += keyword(separator);
+    text += IString(subTable().subTableId);
+    text += keyword(separator);
+    text += IString(panelId);
+    return text;
 }
 
 IString IHtmlHelpSubTable::textForm() const
 {
-    IString text = keyword(subTableKeyword) + keyword(separator) + IString(subTableId) + lineEnd() +
-                   keyword(beginKeyword) + lineEnd();
+    IString text = keyword(subTableKeyword) + keyword(separator);
+    text += IString(subTableId);
+    text += lineEnd();
+    text += keyword(beginKeyword);
+    text += lineEnd();
     SequenceAsList<IHtmlHelpSubItem>::Cursor cursor(subItems);
-    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
-        text = text + subItems.elementAt(cursor).textForm() + lineEnd();
-    return text + keyword(endKeyword);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+        text += subItems.elementAt(cursor).textForm();
+        text += lineEnd();
+    }
+    text += keyword(endKeyword);
+    return text;
 }
 
 IString IHtmlHelpTable::textForm() const
 {
-    IString text = keyword(tableKeyword) + keyword(separator) + IString(static_cast<unsigned long>(resourceId)) +
-                   lineEnd() + keyword(beginKeyword) + lineEnd();
+    IString text = keyword(tableKeyword) + keyword(separator);
+    text += IString(static_cast<unsigned long>(resourceId));
+    text += lineEnd();
+    text += keyword(beginKeyword);
+    text += lineEnd();
     SequenceAsList<IHtmlHelpItem>::Cursor cursor(items);
-    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
-        text = text + items.elementAt(cursor).textForm() + lineEnd();
-    text = text + keyword(endKeyword) + lineEnd();
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+        text += items.elementAt(cursor).textForm();
+        text += lineEnd();
+    }
+    text += keyword(endKeyword);
+    text += lineEnd();
     // One subtable statement per item, at the item's place.
     for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
         const IVBase& subTable = items.elementAt(cursor).subTable();
-        text = text + subTable.textForm() + lineEnd();
+        text += subTable.textForm();
+        text += lineEnd();
     }
     return text;
 }
