@@ -71,7 +71,9 @@ struct ModuleManager {
         std::vector<ResourceIndex::iterator> indexed;
         std::vector<HRSRC> handled;
         try {
-            module.resources.reserve(before + added.size());
+            // Room for them all first, growing by doubling, as push_back would.
+            if (module.resources.capacity() < before + added.size())
+                module.resources.reserve(std::max(before + added.size(), 2 * module.resources.capacity()));
             indexed.reserve(added.size());
             handled.reserve(added.size());
             for (auto& resource : added) {
