@@ -33,9 +33,12 @@ namespace {
 
 double ticksPerNanosecond()
 {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(frequency.QuadPart) / 1e9;
+    static const double ticks = [] {
+        LARGE_INTEGER frequency;
+        QueryPerformanceFrequency(&frequency);
+        return static_cast<double>(frequency.QuadPart) / 1e9;
+    }();
+    return ticks;
 }
 
 long long now()
@@ -45,32 +48,61 @@ long long now()
     return counter.QuadPart;
 }
 
-// Nanoseconds per run of work: the median of batches, each long enough
-// (about 2 ms, or one run) that the counter's grain does not count.
-double nanosecondsPer(const std::function<void()>& work)
+// How many runs of work make a batch long enough (about 2 ms, or one run)
+// that the counter's grain does not count.
+unsigned long runsPerBatch(const std::function<void()>& work)
 {
-    static const double perNanosecond = ticksPerNanosecond();
-    const int batches = 15;
     work();
     unsigned long runs = 1;
     for (;;) {
         long long start = now();
         for (unsigned long i = 0; i < runs; ++i)
             work();
-        double elapsed = (now() - start) / perNanosecond;
+        double elapsed = (now() - start) / ticksPerNanosecond();
         if (elapsed >= 2e6 || runs >= (1UL << 24))
-            break;
+            return runs;
         runs = elapsed < 1e5 ? runs * 16 : runs * 2;
     }
+}
+
+double batch(const std::function<void()>& work, unsigned long runs)
+{
+    long long start = now();
+    for (unsigned long i = 0; i < runs; ++i)
+        work();
+    return (now() - start) / ticksPerNanosecond() / runs;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+const int batches = 15;
+
+// Nanoseconds per run of work: the median of batches.
+double nanosecondsPer(const std::function<void()>& work)
+{
+    unsigned long runs = runsPerBatch(work);
     std::vector<double> perRun;
-    for (int batch = 0; batch < batches; ++batch) {
-        long long start = now();
-        for (unsigned long i = 0; i < runs; ++i)
-            work();
-        perRun.push_back((now() - start) / perNanosecond / runs);
+    for (int i = 0; i < batches; ++i)
+        perRun.push_back(batch(work, runs));
+    return median(perRun);
+}
+
+// The same for two kinds of work, their batches taken by turns, so that a
+// machine that slows down for a while slows both alike.
+std::pair<double, double> nanosecondsPerEach(const std::function<void()>& first, const std::function<void()>& second)
+{
+    unsigned long firstRuns = runsPerBatch(first);
+    unsigned long secondRuns = runsPerBatch(second);
+    std::vector<double> firstPerRun, secondPerRun;
+    for (int i = 0; i < batches; ++i) {
+        firstPerRun.push_back(batch(first, firstRuns));
+        secondPerRun.push_back(batch(second, secondRuns));
     }
-    std::sort(perRun.begin(), perRun.end());
-    return perRun[batches / 2];
+    return std::make_pair(median(firstPerRun), median(secondPerRun));
 }
 
 // The window-manager calls of a road.
@@ -304,27 +336,34 @@ struct Road {
     std::string calls;
     double floor;
     double measured;
+    std::size_t engineCalls;
 };
 std::vector<Road> roads;
+double engineCost = 0;  // one display command to the recording engine
 
-// Times a road, and its floor when asked to.
+// Times a road, and with its floor, batches of the two by turns.
 void timeRoad(const std::string& name, const std::function<void()>& road, bool withFloor)
 {
     JournalKeeper journal;
-    double measured = nanosecondsPer([&] {
+    auto work = [&] {
         road();
         journal.count();
-    });
+    };
+    double measured = 0;
+    if (withFloor) {
+        korhelp1::clearJournal();
+        std::vector<Call> calls = callsOf(road);
+        std::size_t engineCalls = korhelp1::journal().size();
+        korhelp1::clearJournal();
+        std::pair<double, double> both = nanosecondsPerEach(work, [&] { makeCalls(calls); });
+        measured = both.first;
+        roads.push_back(Road{name, describe(calls), both.second, measured, engineCalls});
+    } else {
+        measured = nanosecondsPer(work);
+    }
     std::printf("%-40s %12.1f ns %10.2f x SendMessageA\n", name.c_str(), measured, measured / baseline);
-    if (!withFloor)
-        return;
-    std::vector<Call> calls = callsOf(road);
-    korhelp1::clearJournal();
-    double floor = nanosecondsPer([&] { makeCalls(calls); });
-    roads.push_back(Road{name, describe(calls), floor, measured});
 }
 
-// Times a help key road once it has been seen to take its way.
 void keyRoad(const std::string& name, HelpScene& scene, const HELPINFO& info, unsigned long panelId,
              unsigned long id, unsigned long frameAsked)
 {
@@ -393,6 +432,29 @@ void helpWindowLookup()
     }
 }
 
+// What a road adds to its floor, in parts: the class library's dispatch of
+// a message to a frame window whose first handler takes it, and one display
+// command to the recording engine.
+void partsOfTheRoads()
+{
+    IFrameWindow frame(1);
+    ReplyingHandler answer(WM_USER, 1);
+    answer.handleEventsFor(&frame);
+    HWND handle = frame.handle();
+    if (SendMessageA(handle, WM_USER, 0, 0) != 1)
+        return fail("dispatch", "the frame's handler did not answer");
+    timeRoad("dispatch to a frame's first handler", [&] { SendMessageA(handle, WM_USER, 0, 0); }, true);
+    IHTMLHelpWindow help(&frame, IHTMLHelpWindow::Style());
+    char libraries[] = "lib.chm";
+    JournalKeeper journal;
+    engineCost = nanosecondsPer([&] {
+        htmlHelpMgr.callXPV(10, 5, libraries, 0, &help, 10);
+        journal.count();
+    });
+    std::printf("%-40s %12.1f ns %10.2f x SendMessageA\n", "help engine: one display command", engineCost,
+                engineCost / baseline);
+}
+
 // Loading and the text form of the sized tables, and what 10,000 entries
 // cost as a multiple of 1,000.
 void sizedTables()
@@ -439,16 +501,20 @@ int main()
     baseline = nanosecondsPer([&] { SendMessageA(bare, WM_USER, 0, 0); });
     std::printf("%-40s %12.1f ns %10.2f x SendMessageA\n", "SendMessageA to a bare window", baseline, 1.0);
 
+    partsOfTheRoads();
     helpKeyRoads();
     generalHelp();
     helpWindowLookup();
     sizedTables();
 
-    std::printf("\nFloors: the window-manager calls of each road, each at its cost in this run\n");
-    std::printf("%-32s %9s %9s %9s  %s\n", "road", "floor", "measured", "ratio", "calls (floor and measured in x SendMessageA)");
+    std::printf("\nFloors: the window-manager calls of each road, each at its cost in this run. Floor and\n"
+                "measured in x SendMessageA; ratio = measured / floor; less engine: the ratio without the\n"
+                "recording engine's display commands, at their cost above\n");
+    std::printf("%-36s %7s %9s %7s %7s  %s\n", "road", "floor", "measured", "ratio", "less engine", "calls");
     for (const Road& road : roads)
-        std::printf("%-32s %9.2f %9.2f %9.2f  %s\n", road.name.c_str(), road.floor / baseline, road.measured / baseline,
-                    road.measured / road.floor, road.calls.c_str());
+        std::printf("%-36s %7.2f %9.2f %7.2f %11.2f  %s\n", road.name.c_str(), road.floor / baseline,
+                    road.measured / baseline, road.measured / road.floor,
+                    (road.measured - road.engineCalls * engineCost) / road.floor, road.calls.c_str());
     DestroyWindow(bare);
     libraryEntry(GetModuleHandleA(0), DLL_PROCESS_DETACH, 0);
     return failed ? 1 : 0;
