@@ -77,13 +77,14 @@ IHtmlHelpSubTable& IHtmlHelpItem::subTable() const { return *subTableRef; }
 
 // The subtable ids of the items appended so far, each with its subtable,
 // by open addressing on the 16-bit id. Its slots are made once, before the
-// first entry, for as many ids as the table has entries, so that recording
-// an id never allocates and never fails.
+// first entry, for as many ids as the table has entries (there are no more
+// than 65535), so that recording an id never allocates and never fails.
 class IHtmlHelpTable::SubTableIndex {
 public:
     explicit SubTableIndex(DWORD entries) : fShift(29), fUsed(0)
     {
-        while ((DWORD(1) << (32 - fShift)) < 2 * static_cast<unsigned long long>(entries))
+        DWORD ids = entries < 0xFFFF ? entries : 0xFFFF;
+        while ((DWORD(1) << (32 - fShift)) < 2 * ids)
             --fShift;
         fSlots = entries > 0 ? new (std::nothrow) IHtmlHelpSubTable*[slotCount()]() : 0;
     }
