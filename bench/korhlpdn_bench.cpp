@@ -6,204 +6,24 @@
 // road is run once before timing and checked: a scene that takes another
 // road than the one named is reported as an error, not timed.
 #include "iedition.hpp"
-#include "helprequest.hpp"
-#include "ihelptbl.hpp"
-
-#include "classlib/iframe.hpp"
-#include "classlib/ihandler.hpp"
-#include "classlib/ireslib.hpp"
-#include "helpengine/journal.hpp"
-#include "win32/hostcontrol.hpp"
-#include "win32/winapi.hpp"
+#include "scenes.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <cstddef>
-#include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+using namespace korbench;
+
 namespace {
 
-// The recording engine keeps a copy of every call. It is emptied every
-// journalBatch calls inside the timed loop, and that clear is counted in:
-// per call it costs about what freeing the recorded copy costs, which is
-// the engine's share of a display, while pausing the timer per iteration
-// would cost more than the roads themselves.
-const unsigned journalBatch = 1024;
-
-class JournalKeeper {
-public:
-    JournalKeeper() { korhelp1::clearJournal(); }
-    ~JournalKeeper() { korhelp1::clearJournal(); }
-    void count()
-    {
-        if (++fCalls == journalBatch) {
-            korhelp1::clearJournal();
-            fCalls = 0;
-        }
-    }
-
-private:
-    unsigned fCalls = 0;
-};
-
-// A window of a plain class, child of the given window with the given id.
-class PlainWindow {
-public:
-    PlainWindow(HWND parent, unsigned id)
-    {
-        fHandle = CreateWindowExA(0, className(), "", WS_CHILD, 0, 0, 10, 10, parent,
-                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), GetModuleHandleA(0), 0);
-    }
-    ~PlainWindow()
-    {
-        // A parent destroyed first has taken its children with it.
-        if (fHandle && IsWindow(fHandle))
-            DestroyWindow(fHandle);
-    }
-    operator HWND() const { return fHandle; }
-
-private:
-    PlainWindow(const PlainWindow&) = delete;
-    PlainWindow& operator=(const PlainWindow&) = delete;
-    static const char* className()
-    {
-        static const char* name = [] {
-            WNDCLASSA plain = {};
-            plain.lpfnWndProc = &DefWindowProcA;
-            plain.cbWndExtra = 16;
-            plain.hInstance = GetModuleHandleA(0);
-            plain.lpszClassName = "KorBenchPlainWindow";
-            RegisterClassA(&plain);
-            return "KorBenchPlainWindow";
-        }();
-        return name;
-    }
-    HWND fHandle;
-};
-
-// Answers one event with a fixed reply and counts the events it answered;
-// it keeps no record of them, so that a long run does not grow it.
-class ReplyingHandler : public IHandler {
-public:
-    ReplyingHandler(unsigned long eventId, unsigned long reply) : fEventId(eventId), fReply(reply) {}
-    unsigned long answered = 0;
-
-protected:
-    Boolean dispatchHandlerEvent(IEvent& event) override
-    {
-        if (event.eventId() != fEventId)
-            return false;
-        ++answered;
-        event.setResult(IEventData(fReply));
-        return true;
-    }
-
-private:
-    unsigned long fEventId;
-    unsigned long fReply;
-};
-
-// Help table resources as the resource compiler lays them out: 16-bit
-// little-endian words.
-std::vector<unsigned char> resourceBytes(const std::vector<unsigned short>& words)
+// True when nothing went wrong; otherwise the benchmark is failed.
+bool right(benchmark::State& state, const std::string& wrong)
 {
-    std::vector<unsigned char> bytes;
-    for (unsigned short word : words) {
-        bytes.push_back(static_cast<unsigned char>(word & 0xFF));
-        bytes.push_back(static_cast<unsigned char>(word >> 8));
-    }
-    return bytes;
+    if (!wrong.empty())
+        state.SkipWithError(wrong.c_str());
+    return wrong.empty();
 }
-
-bool addWords(HMODULE module, const char* type, WORD id, const std::vector<unsigned short>& words)
-{
-    std::vector<unsigned char> bytes = resourceBytes(words);
-    return hostAddResource(module, type, id, bytes.data(), static_cast<DWORD>(bytes.size())) != FALSE;
-}
-
-// The help key's table: frame 1 with controls 10 and 11, frame 2 with
-// control 10. Made once for the process, as an application's resources are.
-const IResourceLibrary& sceneTables()
-{
-    static IResourceLibrary* library = [] {
-        HMODULE module = hostCreateModule("C:\\KorBench\\Scene.dll");
-        addWords(module, "HELPTABLE", 50, {1, 51, 500, 2, 52, 520, 0, 0, 0});
-        addWords(module, "HELPSUBTABLE", 51, {10, 510, 11, 511, 0, 0});
-        addWords(module, "HELPSUBTABLE", 52, {10, 525, 0, 0});
-        return new IResourceLibrary(IModuleHandle(module));
-    }();
-    return *library;
-}
-
-// True when the journal holds exactly the one display command named, or
-// nothing when panelId is 0; otherwise the benchmark is failed.
-bool journalShows(benchmark::State& state, const IHTMLHelpWindow& help, unsigned long panelId, unsigned long id)
-{
-    std::vector<korhelp1::Call> expected;
-    if (panelId != 0)
-        expected.push_back({"callXPV", {10, panelId, id}, {std::string("lib.chm"), std::nullopt}, &help});
-    std::vector<korhelp1::Call> seen = korhelp1::journal();
-    korhelp1::clearJournal();
-    if (seen == expected)
-        return true;
-    std::string text = "unexpected journal:";
-    for (const korhelp1::Call& call : seen)
-        text += " " + korhelp1::describe(call);
-    state.SkipWithError(text.c_str());
-    return false;
-}
-
-bool frameWasAsked(benchmark::State& state, ReplyingHandler& answer, unsigned long times)
-{
-    unsigned long asked = answer.answered;
-    answer.answered = 0;
-    if (asked != times)
-        state.SkipWithError(("the frame was asked " + std::to_string(asked) + " times").c_str());
-    return asked == times;
-}
-
-// A served frame window with a client window and two controls, as in an
-// application: frame 1, client 0x8008, controls 10 and 12.
-struct HelpScene {
-    explicit HelpScene(bool withTable, unsigned long frameReply = 0) : frameAnswer(helpRequestQuery, frameReply)
-    {
-        help.addLibraries("lib.chm");
-        frameAnswer.handleEventsFor(&frame);
-        if (withTable)
-            help.setHelpTable(IResourceId(50, sceneTables()));
-        SetFocus(0);
-        korhelp1::clearJournal();
-    }
-    ~HelpScene() { SetFocus(0); }
-
-    LRESULT press(const HELPINFO& info)
-    {
-        return SendMessageA(frame.handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-    }
-
-    // The record that the window manager builds for a help key in the item.
-    static HELPINFO helpInfo(HWND item)
-    {
-        HELPINFO info = {};
-        info.cbSize = sizeof info;
-        info.iContextType = HELPINFO_WINDOW;
-        info.iCtrlId = static_cast<int>(GetWindowLongA(item, GWL_ID));
-        info.hItemHandle = item;
-        info.dwContextId = GetWindowContextHelpId(item);
-        return info;
-    }
-
-    IFrameWindow frame{1};
-    PlainWindow client{frame.handle(), IFrameWindow::clientWindowId};
-    PlainWindow control10{client, 10};
-    PlainWindow control12{client, 12};
-    IHTMLHelpWindow help{&frame, IHTMLHelpWindow::Style()};
-    ReplyingHandler frameAnswer;
-};
 
 // Times the help key in the scene; the road has been checked before.
 void timePresses(benchmark::State& state, HelpScene& scene, const HELPINFO& info)
@@ -242,9 +62,8 @@ void BM_HelpKeyOwnContextId(benchmark::State& state)
     HelpScene scene(true);
     HELPINFO info = HelpScene::helpInfo(scene.control10);
     info.dwContextId = 0x70005;
-    if (scene.press(info) != 1 || !journalShows(state, scene.help, 5, 10) || !frameWasAsked(state, scene.frameAnswer, 0))
-        return;
-    timePresses(state, scene, info);
+    if (right(state, scene.wrongRoad(info, 5, 10, 0)))
+        timePresses(state, scene, info);
 }
 BENCHMARK(BM_HelpKeyOwnContextId);
 
@@ -253,19 +72,10 @@ void BM_HelpKeyContextWalk(benchmark::State& state)
 {
     const unsigned depth = static_cast<unsigned>(state.range(0));
     HelpScene scene(true);
-    std::vector<std::unique_ptr<PlainWindow>> chain;
-    chain.emplace_back(new PlainWindow(scene.client, 30));
-    SetWindowContextHelpId(*chain.back(), 300);
-    for (unsigned level = 1; level <= depth; ++level)
-        chain.emplace_back(new PlainWindow(*chain.back(), 30 + level));
-    HELPINFO info = HelpScene::helpInfo(*chain.back());
-    if (scene.press(info) != 1 || !journalShows(state, scene.help, 300, 30 + depth) ||
-        !frameWasAsked(state, scene.frameAnswer, 0))
-        return;
-    timePresses(state, scene, info);
-    // Innermost first, so that no window outlives its parent.
-    while (!chain.empty())
-        chain.pop_back();
+    ContextChain chain(scene.client, depth);
+    HELPINFO info = HelpScene::helpInfo(chain.item());
+    if (right(state, scene.wrongRoad(info, 300, 30 + depth, 0)))
+        timePresses(state, scene, info);
 }
 BENCHMARK(BM_HelpKeyContextWalk)->Arg(1)->Arg(8);
 
@@ -274,9 +84,8 @@ void BM_HelpKeyTableControlEntry(benchmark::State& state)
 {
     HelpScene scene(true);
     HELPINFO info = HelpScene::helpInfo(scene.control10);
-    if (scene.press(info) != 1 || !journalShows(state, scene.help, 510, 10) || !frameWasAsked(state, scene.frameAnswer, 0))
-        return;
-    timePresses(state, scene, info);
+    if (right(state, scene.wrongRoad(info, 510, 10, 0)))
+        timePresses(state, scene, info);
 }
 BENCHMARK(BM_HelpKeyTableControlEntry);
 
@@ -285,9 +94,8 @@ void BM_HelpKeyFrameTakesIt(benchmark::State& state)
 {
     HelpScene scene(true, 7);
     HELPINFO info = HelpScene::helpInfo(scene.control12);
-    if (scene.press(info) != 1 || !journalShows(state, scene.help, 0, 0) || !frameWasAsked(state, scene.frameAnswer, 1))
-        return;
-    timePresses(state, scene, info);
+    if (right(state, scene.wrongRoad(info, 0, 0, 1)))
+        timePresses(state, scene, info);
 }
 BENCHMARK(BM_HelpKeyFrameTakesIt);
 
@@ -296,9 +104,8 @@ void BM_HelpKeyTableFrameEntry(benchmark::State& state)
 {
     HelpScene scene(true, 0);
     HELPINFO info = HelpScene::helpInfo(scene.control12);
-    if (scene.press(info) != 1 || !journalShows(state, scene.help, 500, 12) || !frameWasAsked(state, scene.frameAnswer, 1))
-        return;
-    timePresses(state, scene, info);
+    if (right(state, scene.wrongRoad(info, 500, 12, 1)))
+        timePresses(state, scene, info);
 }
 BENCHMARK(BM_HelpKeyTableFrameEntry);
 
@@ -311,7 +118,7 @@ void BM_GeneralHelp(benchmark::State& state)
     SetWindowContextHelpId(scene.frame.handle(), 0x777);
     SetFocus(scene.control10);
     scene.help.show(IHTMLHelpWindow::generalHelp);
-    if (!journalShows(state, scene.help, withTable ? 500 : 0x777, 1))
+    if (!right(state, unexpectedJournal(scene.help, withTable ? 500 : 0x777, 1)))
         return;
     JournalKeeper journal;
     for (auto _ : state) {
@@ -321,130 +128,81 @@ void BM_GeneralHelp(benchmark::State& state)
 }
 BENCHMARK(BM_GeneralHelp)->ArgName("table")->Arg(0)->Arg(1);
 
-// range(0) frames, each inside the client window of the one around it; the
-// help window serves the outermost, the inner frames answer the query 0.
-class NestedFrames {
-public:
-    explicit NestedFrames(unsigned count)
-    {
-        fFrames.emplace_back(new IFrameWindow(1));
-        for (unsigned level = 1; level < count; ++level) {
-            fClients.emplace_back(new PlainWindow(fFrames.back()->handle(), IFrameWindow::clientWindowId));
-            fClientObjects.emplace_back(new IWindow(IWindowHandle(*fClients.back())));
-            fFrames.emplace_back(new IFrameWindow(static_cast<unsigned short>(level + 1), fClientObjects.back().get()));
-            fSilent.emplace_back(new ReplyingHandler(helpWindowQuery, 0));
-            fSilent.back()->handleEventsFor(fFrames.back().get());
-        }
-        fHelp.reset(new IHTMLHelpWindow(fFrames.front().get(), IHTMLHelpWindow::Style()));
-    }
-    ~NestedFrames()
-    {
-        fHelp.reset();
-        // Inner frames first, each before the client window that holds it.
-        while (!fSilent.empty()) {
-            fSilent.pop_back();
-            fFrames.pop_back();
-            fClientObjects.pop_back();
-            fClients.pop_back();
-        }
-        fFrames.clear();
-    }
-    const IFrameWindow& innermost() const { return *fFrames.back(); }
-    const IHTMLHelpWindow* help() const { return fHelp.get(); }
-    unsigned long innerQueries() const
-    {
-        unsigned long asked = 0;
-        for (const auto& silent : fSilent)
-            asked += silent->answered;
-        return asked;
-    }
-
-private:
-    std::vector<std::unique_ptr<IFrameWindow>> fFrames;
-    std::vector<std::unique_ptr<PlainWindow>> fClients;
-    std::vector<std::unique_ptr<IWindow>> fClientObjects;
-    std::vector<std::unique_ptr<ReplyingHandler>> fSilent;
-    std::unique_ptr<IHTMLHelpWindow> fHelp;
-};
-
 void BM_HelpWindowLookup(benchmark::State& state)
 {
-    const unsigned count = static_cast<unsigned>(state.range(0));
-    NestedFrames frames(count);
-    if (IHTMLHelpWindow::helpWindow(&frames.innermost()) != frames.help() || frames.innerQueries() != count - 1) {
-        state.SkipWithError("the lookup did not pass through every frame to the help window");
+    NestedFrames frames(static_cast<unsigned>(state.range(0)));
+    if (!right(state, frames.wrongRoad()))
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(IHTMLHelpWindow::helpWindow(&frames.innermost()));
 }
-BENCHMARK(BM_HelpWindowLookup)->ArgName("frames")->Arg(1)->Arg(4)->Arg(16);
+BENCHMARK(BM_HelpWindowLookup)->ArgName("frames")->Arg(1)->Arg(4)->Arg(16)->Arg(32);
 
-// A table of range(0) windows, each with a subtable of its own of two
-// controls: the loader's worst case, since no subtable is shared. Window i
-// has panel 1000 + i, its controls 10 and 11 the panels 10000 + 2i and
-// 10001 + 2i. One module per size, made once for the process.
-HMODULE tableModule(unsigned entries)
+// The sized table of range(0) entries, with distinct subtables or one
+// shared, when it loads whole.
+bool sizedTable(benchmark::State& state, IResourceId& id, unsigned& entries)
 {
-    static std::map<unsigned, HMODULE> modules;
-    HMODULE& module = modules[entries];
-    if (module == 0) {
-        module = hostCreateModule(("C:\\KorBench\\Table" + std::to_string(entries) + ".dll").c_str());
-        std::vector<unsigned short> table;
-        for (unsigned i = 0; i < entries; ++i) {
-            unsigned short id = static_cast<unsigned short>(i + 1);
-            table.insert(table.end(), {id, id, static_cast<unsigned short>(1000 + i)});
-            addWords(module, "HELPSUBTABLE", id,
-                     {10, static_cast<unsigned short>(10000 + 2 * i), 11, static_cast<unsigned short>(10001 + 2 * i), 0, 0});
-        }
-        table.insert(table.end(), {0, 0, 0});
-        addWords(module, "HELPTABLE", 1, table);
-    }
-    return module;
+    unsigned k = 0;
+    while (k < 3 && tableEntries[k] != state.range(0))
+        ++k;
+    entries = tableEntries[k];
+    id = IResourceId(tableIdOf(k, state.range(1) != 0), tables());
+    state.counters["entries"] = entries;
+    IHtmlHelpTable table(id);
+    return right(state, notWhole(table, entries, state.range(1) != 0));
 }
 
-// Construction and destruction of the table, both counted: the loader's
-// searches grow with the square of the entries, its release linearly.
+// Construction and destruction of the table, both counted.
 void BM_TableLoad(benchmark::State& state)
 {
-    const unsigned entries = static_cast<unsigned>(state.range(0));
-    IResourceLibrary library{IModuleHandle(tableModule(entries))};
-    {
-        IHtmlHelpTable table{IResourceId(1, library)};
-        unsigned short last = static_cast<unsigned short>(entries);
-        if (table.items.numberOfElements() != entries || table.panelForWindow(last) != 1000 + entries - 1 ||
-            table.panelForControl(11, last) != 10001 + 2 * (entries - 1)) {
-            state.SkipWithError("the table did not load whole");
-            return;
-        }
-    }
+    IResourceId id(0);
+    unsigned entries = 0;
+    if (!sizedTable(state, id, entries))
+        return;
     for (auto _ : state) {
-        IHtmlHelpTable table{IResourceId(1, library)};
+        IHtmlHelpTable table(id);
         benchmark::DoNotOptimize(&table);
     }
-    state.counters["entries"] = entries;
-    state.SetComplexityN(entries);
 }
-BENCHMARK(BM_TableLoad)->ArgName("entries")->Arg(10)->Arg(100)->Arg(1000)->Complexity();
+BENCHMARK(BM_TableLoad)->ArgNames({"entries", "shared"})->ArgsProduct({{10, 100, 1000, 10000}, {0, 1}});
 
-// The host stand-in's share of loading: finding and locking every subtable
-// resource, which on the host is itself a search through the module's
-// resources. Subtracted from the table load it leaves the product's part.
+// The text form of a loaded table: one subtable statement per item.
+void BM_TextForm(benchmark::State& state)
+{
+    IResourceId id(0);
+    unsigned entries = 0;
+    if (!sizedTable(state, id, entries))
+        return;
+    IHtmlHelpTable table(id);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(table.textForm());
+}
+BENCHMARK(BM_TextForm)->ArgNames({"entries", "shared"})->ArgsProduct({{10, 100, 1000, 10000}, {0, 1}});
+
+// The host stand-in's share of loading a table with distinct subtables:
+// finding and locking every subtable resource. Subtracted from the table
+// load it leaves the product's part.
 void BM_HostSubtableResources(benchmark::State& state)
 {
-    const unsigned entries = static_cast<unsigned>(state.range(0));
-    HMODULE module = tableModule(entries);
+    IResourceId id(0);
+    unsigned entries = 0;
+    if (!sizedTable(state, id, entries))
+        return;
+    IHtmlHelpTable table(id);
+    HMODULE module = tables().handle();
+    std::vector<unsigned short> subTableIds;
+    SequenceAsList<IHtmlHelpItem>::Cursor cursor(table.items);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
+        subTableIds.push_back(table.items.elementAt(cursor).subTable().subTableId);
     for (auto _ : state) {
-        for (unsigned i = 1; i <= entries; ++i) {
-            HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(i), "HELPSUBTABLE");
+        for (unsigned short subTableId : subTableIds) {
+            HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(subTableId), "HELPSUBTABLE");
             benchmark::DoNotOptimize(LockResource(LoadResource(module, found)));
             benchmark::DoNotOptimize(SizeofResource(module, found));
         }
     }
-    state.counters["entries"] = entries;
-    state.SetComplexityN(entries);
 }
-BENCHMARK(BM_HostSubtableResources)->ArgName("entries")->Arg(10)->Arg(100)->Arg(1000)->Complexity();
+BENCHMARK(BM_HostSubtableResources)->ArgNames({"entries", "shared"})->ArgsProduct({{10, 100, 1000, 10000}, {0}});
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prints each figure of a korhlpdn_bench JSON report as a multiple of the
-bare SendMessageA of the same run, and the table loads per entry.
+bare SendMessageA of the same run; for the table benchmarks the cost per
+entry and the ratio of 10,000 entries to 1,000.
 
 Usage: ratios.py REPORT.json
 """
@@ -30,6 +31,25 @@ def figures(report):
     return [(name, runs[name]["real_time"] * TO_NS[runs[name]["time_unit"]], runs[name]) for name in order], errors
 
 
+def print_growth(rows, baseline):
+    """Per entry, for each benchmark sized by entries: its cost per entry
+    and what 10,000 entries cost as a multiple of 1,000 (linear is 10)."""
+    families = {}
+    for name, ns, run in rows:
+        if "entries" not in run:
+            continue
+        family = "/".join(part for part in name.split("/") if not part.startswith("entries:"))
+        families.setdefault(family, []).append((int(run["entries"]), ns))
+    for family, sized in families.items():
+        print(f"\n{family}: per entry")
+        print(f"{'entries':>8}  {'ns/entry':>10}  {'x baseline':>10}")
+        for entries, ns in sorted(sized):
+            print(f"{entries:>8}  {ns / entries:>10.1f}  {ns / entries / baseline:>10.2f}")
+        by_size = dict(sized)
+        if 1000 in by_size and 10000 in by_size:
+            print(f"10,000 / 1,000 entries: {by_size[10000] / by_size[1000]:.1f}x")
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -47,18 +67,7 @@ def main():
     for name, ns, _ in rows:
         print(f"{name:<{width}}  {ns:>12.1f}  {ns / baseline:>12.2f}")
 
-    for family in ("BM_TableLoad", "BM_HostSubtableResources"):
-        sized = [(int(run["entries"]), ns) for name, ns, run in rows if name.startswith(family + "/")]
-        if not sized:
-            continue
-        print(f"\n{family}: per entry")
-        print(f"{'entries':>8}  {'ns/entry':>10}  {'x baseline':>10}  {'growth of ns/entry':>18}")
-        previous = None
-        for entries, ns in sorted(sized):
-            per_entry = ns / entries
-            growth = f"{per_entry / previous[1]:.1f}x for {entries / previous[0]:.0f}x entries" if previous else ""
-            print(f"{entries:>8}  {per_entry:>10.1f}  {per_entry / baseline:>10.2f}  {growth:>18}")
-            previous = (entries, per_entry)
+    print_growth(rows, baseline)
     if errors:
         sys.exit(1)
 

@@ -49,6 +49,26 @@ write("fuzz_table", "first_match",
                  [(21, words(5, 151, 5, 152, 6, 161, 7, 0xFFFF)), (22, words(5, 251)),
                   (23, words(9, 191)), (24, b"")]))
 
+# Made tables: flags with 16, table id, entries (0 for 65,535), distinct
+# subtables less one, a shift (0), first subtable id, first panel, entries per subtable,
+# the subtable without a resource, then changes (word index, value).
+def made_table_seed(entries, subtables, sub_entries, missing=0xFFFF, changes=(), flags=0, table_id=10,
+                    first_sub=0, first_panel=0):
+    data = struct.pack("<BIHHBHHBHB", 16 | flags, table_id, entries, subtables - 1, 0, first_sub, first_panel,
+                       sub_entries, missing, len(changes))
+    return data + b"".join(struct.pack("<IH", at, value) for at, value in changes)
+
+
+write("fuzz_table", "made_65535_entries_4096_subtables", made_table_seed(0, 4096, 2))
+write("fuzz_table", "made_shared_through_set_help_table", made_table_seed(1000, 1, 3, flags=4))
+write("fuzz_table", "made_from_settings_ended_by_a_zero_panel",
+      made_table_seed(3000, 300, 1, changes=[(3 * 2000 + 2, 0)], flags=8))
+write("fuzz_table", "made_missing_subtable", made_table_seed(500, 100, 1, missing=50))
+write("fuzz_table", "shared_subtable_through_set_help_table",
+      table_seed(words(1, 20, 101, 2, 20, 102, 0, 0, 0), [(20, words(5, 105, 0, 0))], flags=4))
+write("fuzz_table", "missing_subtable_from_settings",
+      table_seed(words(1, 99, 101, 0, 0, 0), [(98, words(5, 105))], flags=8))
+
 # fuzz_edition: the code page (0: 1252, 1: 932, 2: 936, 3: 1251), what the
 # engine does (0: answers, 1 to 3: raises), then the path.
 def edition_seed(path, code_page=0, engine=0):

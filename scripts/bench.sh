@@ -1,9 +1,20 @@
 #!/bin/sh
-# Builds the release preset, runs the benchmarks and prints each figure as a
-# multiple of one bare SendMessageA of the same run. Extra arguments go to
-# korhlpdn_bench, e.g. --benchmark_filter=TableLoad.
+# Runs the timings and prints each figure as a multiple of one bare
+# SendMessageA of the same run.
+#   sh scripts/bench.sh [ARGUMENTS...]   the host release preset's benchmarks;
+#                                        arguments go to korhlpdn_bench, e.g.
+#                                        --benchmark_filter=TableLoad
+#   sh scripts/bench.sh windows          the Windows release preset's timing
+#                                        program, under Wine
 set -eu
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = windows ]; then
+    sh scripts/setup.sh windows
+    cmake --preset windows-release
+    cmake --build --preset windows-release --target wintiming
+    build="$(pwd)/build/windows-release"
+    exec sh cmake/wine-run.sh "$build" "$build/bin/wintiming.exe"
+fi
 sh scripts/setup.sh bench
 cmake --preset release
 cmake --build --preset release --target korhlpdn_bench

@@ -40,9 +40,17 @@ unsigned short wordAt(const ResourceData& data, DWORD entry, DWORD entryWords, D
     return static_cast<unsigned short>(data.bytes[offset] | (data.bytes[offset + 1] << 8));
 }
 
-bool hasEntry(const ResourceData& data, DWORD entry, DWORD entryWords)
+// The entries before the terminating one, the first entry with a 0 word.
+DWORD entryCount(const ResourceData& data, DWORD entryWords)
 {
-    return (static_cast<unsigned long long>(entry) + 1) * entryWords * 2 <= data.size;
+    DWORD whole = data.size / (entryWords * 2);
+    for (DWORD entry = 0; entry < whole; ++entry) {
+        for (DWORD word = 0; word < entryWords; ++word) {
+            if (wordAt(data, entry, entryWords, word) == 0)
+                return entry;
+        }
+    }
+    return whole;
 }
 
 }  // namespace
@@ -67,41 +75,97 @@ IHtmlHelpItem::IHtmlHelpItem(unsigned short windowId, const IReference<IHtmlHelp
 
 IHtmlHelpSubTable& IHtmlHelpItem::subTable() const { return *subTableRef; }
 
+// The subtable ids of the items appended so far, each with its subtable,
+// by open addressing on the 16-bit id. Its slots are made once, before the
+// first entry, for as many ids as the table has entries (there are no more
+// than 65535), so that recording an id never allocates and never fails.
+class IHtmlHelpTable::SubTableIndex {
+public:
+    explicit SubTableIndex(DWORD entries) : fShift(29), fUsed(0)
+    {
+        DWORD ids = entries < 0xFFFF ? entries : 0xFFFF;
+        while ((DWORD(1) << (32 - fShift)) < 2 * ids)
+            --fShift;
+        fSlots = entries > 0 ? new (std::nothrow) IHtmlHelpSubTable*[slotCount()]() : 0;
+    }
+    ~SubTableIndex() { delete[] fSlots; }
+    // Without memory for its slots the index is not used: the items are walked.
+    bool isUsable() const { return fSlots != 0; }
+
+    IHtmlHelpSubTable* find(unsigned short subTableId) const
+    {
+        for (DWORD at = slotOf(subTableId);; at = (at + 1) & (slotCount() - 1)) {
+            if (fSlots[at] == 0 || fSlots[at]->subTableId == subTableId)
+                return fSlots[at];
+        }
+    }
+    // False when the slots are full, which their number rules out.
+    bool record(IHtmlHelpSubTable* subTable)
+    {
+        if (fUsed + 1 >= slotCount())
+            return false;
+        DWORD at = slotOf(subTable->subTableId);
+        while (fSlots[at] != 0)
+            at = (at + 1) & (slotCount() - 1);
+        fSlots[at] = subTable;
+        ++fUsed;
+        return true;
+    }
+
+private:
+    SubTableIndex(const SubTableIndex&) = delete;
+    SubTableIndex& operator=(const SubTableIndex&) = delete;
+    DWORD slotCount() const { return DWORD(1) << (32 - fShift); }
+    // The high bits of a Fibonacci product: ids that follow one another spread.
+    DWORD slotOf(unsigned short subTableId) const { return (subTableId * 0x9E3779B1u) >> fShift; }
+
+    IHtmlHelpSubTable** fSlots;
+    unsigned fShift;
+    DWORD fUsed;
+};
+
 IHtmlHelpTable::IHtmlHelpTable(IResourceId resourceId)
-    : resourceId(resourceId.id()), items(10), moduleHandle(resourceId.resourceLibrary().handle())
+    : resourceId(resourceId.id()), items(10), moduleHandle(resourceId.resourceLibrary().handle()), fLoadIndex(0)
 {
     ResourceData table = loadResource(moduleHandle, "HELPTABLE", static_cast<unsigned short>(this->resourceId & 0xFFFF),
                                       this->resourceId, "IHtmlHelpTable::IHtmlHelpTable(IResourceId)", 70);
-    for (DWORD entry = 0; hasEntry(table, entry, 3); ++entry) {
-        unsigned short windowId = wordAt(table, entry, 3, 0);
-        unsigned short subTableId = wordAt(table, entry, 3, 1);
-        unsigned short panelId = wordAt(table, entry, 3, 2);
-        if (windowId == 0 || subTableId == 0 || panelId == 0)
-            break;
-        addItem(windowId, subTableId, panelId);
-    }
+    DWORD entries = entryCount(table, 3);
+    SubTableIndex index(entries);
+    fLoadIndex = index.isUsable() ? &index : 0;
+    for (DWORD entry = 0; entry < entries; ++entry)
+        addItem(wordAt(table, entry, 3, 0), wordAt(table, entry, 3, 1), wordAt(table, entry, 3, 2));
+    fLoadIndex = 0;
 }
 
 IHtmlHelpTable::~IHtmlHelpTable() = default;
 
-IHtmlHelpTable& IHtmlHelpTable::addItem(unsigned short windowId, unsigned short subTableId, unsigned short panelId)
+IHtmlHelpSubTable* IHtmlHelpTable::itemSubTable(unsigned short subTableId) const
 {
-    IHtmlHelpSubTable* subTable = 0;
+    if (fLoadIndex)
+        return fLoadIndex->find(subTableId);
     SequenceAsList<IHtmlHelpItem>::Cursor cursor(items);
     for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
         IHtmlHelpSubTable& candidate = items.elementAt(cursor).subTable();
-        if (candidate.subTableId == subTableId) {
-            subTable = &candidate;
-            subTable->addRef();
-            break;
-        }
+        if (candidate.subTableId == subTableId)
+            return &candidate;
     }
+    return 0;
+}
+
+IHtmlHelpTable& IHtmlHelpTable::addItem(unsigned short windowId, unsigned short subTableId, unsigned short panelId)
+{
+    IHtmlHelpSubTable* subTable = itemSubTable(subTableId);
     bool created = subTable == 0;
     if (created)
         subTable = new IHtmlHelpSubTable(subTableId);
+    else
+        subTable->addRef();
     IHtmlHelpItem item(windowId, IReference<IHtmlHelpSubTable>(subTable), panelId);
     try {
         items.add(item);
+        // Only a subtable that an item holds is found again.
+        if (created && fLoadIndex && !fLoadIndex->record(subTable))
+            fLoadIndex = 0;
     } catch (const IException&) {
         // A full collection loses this entry; loading goes on.
     }
@@ -109,30 +173,21 @@ IHtmlHelpTable& IHtmlHelpTable::addItem(unsigned short windowId, unsigned short 
         ResourceData entries =
             loadResource(moduleHandle, "HELPSUBTABLE", subTableId, subTableId,
                          "IHtmlHelpTable::addItem(unsigned short,unsigned short,unsigned short)", 299);
-        for (DWORD entry = 0; hasEntry(entries, entry, 2); ++entry) {
-            unsigned short controlId = wordAt(entries, entry, 2, 0);
-            unsigned short controlPanelId = wordAt(entries, entry, 2, 1);
-            if (controlId == 0 || controlPanelId == 0)
-                break;
-            addSubItem(subTableId, controlId, controlPanelId);
-        }
+        DWORD count = entryCount(entries, 2);
+        for (DWORD entry = 0; entry < count; ++entry)
+            addSubItem(subTableId, wordAt(entries, entry, 2, 0), wordAt(entries, entry, 2, 1));
     }
     return *this;
 }
 
 IHtmlHelpTable& IHtmlHelpTable::addSubItem(unsigned short subTableId, unsigned short controlId, unsigned short panelId)
 {
-    SequenceAsList<IHtmlHelpItem>::Cursor cursor(items);
-    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
-        IHtmlHelpSubTable& subTable = items.elementAt(cursor).subTable();
-        if (subTable.subTableId != subTableId)
-            continue;
+    if (IHtmlHelpSubTable* subTable = itemSubTable(subTableId)) {
         try {
-            subTable.subItems.add(IHtmlHelpSubItem(controlId, panelId));
+            subTable->subItems.add(IHtmlHelpSubItem(controlId, panelId));
         } catch (const IException&) {
             // A full collection loses this entry; loading goes on.
         }
-        break;
     }
     return *this;
 }
@@ -203,39 +258,63 @@ void releaseTableKeywords()
     keywordsBuilt = false;
 }
 
+// Each form grows one string: a line at a time is appended to its buffer,
+// not the whole text so far copied for every line.
 IString IHtmlHelpSubItem::textForm() const
 {
-    return keyword(subItemKeyword) + keyword(separator) + IString(controlId) + keyword(separator) + IString(panelId);
+    IString text = keyword(subItemKeyword) + keyword(separator);
+    text += IString(controlId);
+    text += keyword(separator);
+    text += IString(panelId);
+    return text;
 }
 
 IString IHtmlHelpItem::textForm() const
 {
-    return keyword(itemKeyword) + keyword(separator) + IString(windowId) + keyword(separator) +
-           IString(subTable().subTableId) + keyword(separator) + IString(panelId);
+    IString text = keyword(itemKeyword) + keyword(separator);
+    text += IString(windowId);
+    text += keyword(separator);
+    text += IString(subTable().subTableId);
+    text += keyword(separator);
+    text += IString(panelId);
+    return text;
 }
 
 IString IHtmlHelpSubTable::textForm() const
 {
-    IString text = keyword(subTableKeyword) + keyword(separator) + IString(subTableId) + lineEnd() +
-                   keyword(beginKeyword) + lineEnd();
+    IString text = keyword(subTableKeyword) + keyword(separator);
+    text += IString(subTableId);
+    text += lineEnd();
+    text += keyword(beginKeyword);
+    text += lineEnd();
     SequenceAsList<IHtmlHelpSubItem>::Cursor cursor(subItems);
-    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
-        text = text + subItems.elementAt(cursor).textForm() + lineEnd();
-    return text + keyword(endKeyword);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+        text += subItems.elementAt(cursor).textForm();
+        text += lineEnd();
+    }
+    text += keyword(endKeyword);
+    return text;
 }
 
 IString IHtmlHelpTable::textForm() const
 {
-    IString text = keyword(tableKeyword) + keyword(separator) + IString(static_cast<unsigned long>(resourceId)) +
-                   lineEnd() + keyword(beginKeyword) + lineEnd();
+    IString text = keyword(tableKeyword) + keyword(separator);
+    text += IString(static_cast<unsigned long>(resourceId));
+    text += lineEnd();
+    text += keyword(beginKeyword);
+    text += lineEnd();
     SequenceAsList<IHtmlHelpItem>::Cursor cursor(items);
-    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
-        text = text + items.elementAt(cursor).textForm() + lineEnd();
-    text = text + keyword(endKeyword) + lineEnd();
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+        text += items.elementAt(cursor).textForm();
+        text += lineEnd();
+    }
+    text += keyword(endKeyword);
+    text += lineEnd();
     // One subtable statement per item, at the item's place.
     for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
         const IVBase& subTable = items.elementAt(cursor).subTable();
-        text = text + subTable.textForm() + lineEnd();
+        text += subTable.textForm();
+        text += lineEnd();
     }
     return text;
 }

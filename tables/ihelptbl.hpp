@@ -67,6 +67,14 @@ public:
     IModuleHandle moduleHandle;
 
 private:
+    class SubTableIndex;
+    // The subtable of the first item that names the id, or null.
+    IHtmlHelpSubTable* itemSubTable(unsigned short subTableId) const;
+
+    // Only while the constructor loads the table: what itemSubTable would
+    // find by walking the items.
+    SubTableIndex* fLoadIndex;
+
     IHtmlHelpTable(const IHtmlHelpTable&) = delete;
     IHtmlHelpTable& operator=(const IHtmlHelpTable&) = delete;
 };

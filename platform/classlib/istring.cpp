@@ -31,6 +31,15 @@ IString::operator char*() const { return &(*fBuffer)[0]; }
 
 long IString::useCount() const { return fBuffer.use_count(); }
 
+IString& IString::operator+=(const IString& right)
+{
+    if (fBuffer.use_count() == 1) {
+        fBuffer->append(*right.fBuffer);
+        return *this;
+    }
+    return *this = *this + right;
+}
+
 IString operator+(const IString& left, const IString& right) { return IString(*left.fBuffer + *right.fBuffer); }
 IString operator+(const IString& left, const char* right) { return left + IString(right); }
 IString operator+(const char* left, const IString& right) { return IString(left) + right; }

@@ -28,6 +28,10 @@ public:
     // The text, zero-terminated; valid while this string lives unchanged.
     operator char*() const;
 
+    // Appends in place when this string alone holds its buffer, else into a
+    // new buffer of its own; either way no other string sees a change.
+    IString& operator+=(const IString& right);
+
     friend ICL_API IString operator+(const IString& left, const IString& right);
     friend ICL_API IString operator+(const IString& left, const char* right);
     friend ICL_API IString operator+(const char* left, const IString& right);

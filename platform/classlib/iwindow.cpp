@@ -21,6 +21,27 @@ namespace {
 const char frameClassPrefix[] = "BorvaneFrame";
 const DWORD dialogClassAtom = 0x8002;
 
+// The handlers of a window when an event came. A window has a few, which
+// are copied without an allocation; only a longer list takes one.
+class HandlerSnapshot {
+public:
+    explicit HandlerSnapshot(const std::vector<IHandler*>& handlers) : fCount(handlers.size())
+    {
+        if (fCount <= inlineCount)
+            std::copy(handlers.begin(), handlers.end(), fInline);
+        else
+            fMore = handlers;
+    }
+    IHandler* const* begin() const { return fCount <= inlineCount ? fInline : fMore.data(); }
+    IHandler* const* end() const { return begin() + fCount; }
+
+private:
+    static const std::size_t inlineCount = 8;
+    std::size_t fCount;
+    IHandler* fInline[inlineCount];
+    std::vector<IHandler*> fMore;
+};
+
 IWindow* windowObjectFor(HWND handle)
 {
     if (handle == 0)
@@ -46,7 +67,7 @@ LRESULT CALLBACK IWindowData::dispatch(HWND handle, UINT message, WPARAM wParam,
     WNDPROC previousProcedure = data.previousProcedure;
     // A handler may attach or detach handlers while it runs: offer the event
     // to those attached when it came, as long as they stay attached.
-    std::vector<IHandler*> handlers = data.handlers;
+    HandlerSnapshot handlers(data.handlers);
     // An exception must not cross the window manager: the dispatch keeps
     // it for the application and gives the event its default processing.
     try {

@@ -3,6 +3,7 @@
 #include "journal.hpp"
 
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -10,9 +11,30 @@
 
 namespace {
 
+// A journalled call, kept without allocating: its operation is a literal of
+// this file, and short texts fit their strings' own storage. The journal's
+// readers get it as a Call.
+struct Record {
+    const char* operation;
+    unsigned long numbers[3];
+    unsigned char numberCount;
+    korhelp1::Text texts[2];
+    unsigned char textCount;
+    const void* window;
+
+    korhelp1::Call call() const
+    {
+        return korhelp1::Call{operation, std::vector<unsigned long>(numbers, numbers + numberCount),
+                              std::vector<korhelp1::Text>(texts, texts + textCount), window};
+    }
+};
+
 struct Engine {
+    // Room for many calls from the start: recording one allocates nothing
+    // unless its texts are long.
+    Engine() { calls.reserve(4096); }
     std::mutex lock;
-    std::vector<korhelp1::Call> calls;
+    std::vector<Record> calls;
     unsigned long callXPVAnswer = 0;
     std::map<std::string, korhelp1::Text> findLibraryAnswers;
     std::string failingOperation;
@@ -33,26 +55,35 @@ korhelp1::Text copyOf(const char* text)
     return std::string(text);
 }
 
-void record(const korhelp1::Call& call)
+void record(const char* operation, std::initializer_list<unsigned long> numbers,
+            std::initializer_list<const char*> texts, const void* window)
 {
+    Record added = {operation, {}, 0, {}, 0, window};
+    for (unsigned long number : numbers)
+        added.numbers[added.numberCount++] = number;
+    for (const char* text : texts)
+        added.texts[added.textCount++] = copyOf(text);
     Engine& e = engine();
     bool fail;
     std::function<void()> raise;
     std::function<void(const korhelp1::Call&)> observer;
+    korhelp1::Call call;
     {
         std::lock_guard<std::mutex> guard(e.lock);
-        fail = !e.failingOperation.empty() && e.failingOperation == call.operation;
+        fail = e.failingOperation == operation;
         if (fail)
             raise = e.raise;
-        e.calls.push_back(call);
         observer = e.observer;
+        if (observer)
+            call = added.call();
+        e.calls.push_back(std::move(added));
     }
     if (observer)
         observer(call);
     if (fail) {
         if (raise)
             raise();
-        throw std::runtime_error("help engine failure in " + call.operation);
+        throw std::runtime_error(std::string("help engine failure in ") + operation);
     }
 }
 
@@ -63,26 +94,26 @@ IHtmlHelpStatics htmlHelpMgr;
 unsigned long IHtmlHelpStatics::callXPV(unsigned short command, unsigned long number, char* libraries,
                                         char* text, IHTMLHelpWindow* window, unsigned long id)
 {
-    record({"callXPV", {command, number, id}, {copyOf(libraries), copyOf(text)}, window});
+    record("callXPV", {command, number, id}, {libraries, text}, window);
     std::lock_guard<std::mutex> guard(engine().lock);
     return engine().callXPVAnswer;
 }
 
 int IHtmlHelpStatics::initLog(int level)
 {
-    record({"initLog", {static_cast<unsigned long>(level)}, {}, nullptr});
+    record("initLog", {static_cast<unsigned long>(level)}, {}, nullptr);
     return 0;
 }
 
 int IHtmlHelpStatics::loadUrlChoose(const char* url, int mode)
 {
-    record({"loadUrlChoose", {static_cast<unsigned long>(mode)}, {copyOf(url)}, nullptr});
+    record("loadUrlChoose", {static_cast<unsigned long>(mode)}, {url}, nullptr);
     return 0;
 }
 
 int IHtmlHelpStatics::destroyHelpInstance()
 {
-    record({"destroyHelpInstance", {}, {}, nullptr});
+    record("destroyHelpInstance", {}, {}, nullptr);
     return 0;
 }
 
@@ -96,7 +127,7 @@ RString FindLibrary(const char* names)
         if (names != 0 && scripted != e.findLibraryAnswers.end())
             answer = scripted->second;
     }
-    record({"FindLibrary", {}, {copyOf(names)}, nullptr});
+    record("FindLibrary", {}, {names}, nullptr);
     if (!answer)
         return RString();
     char* text = new char[answer->size() + 1];
@@ -106,7 +137,7 @@ RString FindLibrary(const char* names)
 
 long HtmlHelp(const char* file, unsigned int command, unsigned long data)
 {
-    record({"HtmlHelp", {command, data}, {copyOf(file)}, nullptr});
+    record("HtmlHelp", {command, data}, {file}, nullptr);
     return 0;
 }
 
@@ -134,7 +165,11 @@ std::string describe(const Call& call)
 std::vector<Call> journal()
 {
     std::lock_guard<std::mutex> guard(engine().lock);
-    return engine().calls;
+    std::vector<Call> calls;
+    calls.reserve(engine().calls.size());
+    for (const Record& record : engine().calls)
+        calls.push_back(record.call());
+    return calls;
 }
 
 void clearJournal()

@@ -12,9 +12,9 @@ thread_local DWORD lastError = ERROR_SUCCESS;
 
 namespace hostwin {
 
-std::recursive_mutex& stateLock()
+std::mutex& stateLock()
 {
-    static std::recursive_mutex lock;
+    static std::mutex lock;
     return lock;
 }
 

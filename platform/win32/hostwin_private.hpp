@@ -9,10 +9,10 @@
 
 namespace hostwin {
 
-// One lock for all of the stand-in's state. It is recursive so that a
-// service may call another; it is never held while a window procedure runs.
-std::recursive_mutex& stateLock();
-typedef std::lock_guard<std::recursive_mutex> StateGuard;
+// One lock for all of the stand-in's state. A service holds it only over its
+// own data: never while it calls another service or a window procedure.
+std::mutex& stateLock();
+typedef std::lock_guard<std::mutex> StateGuard;
 
 // Sets the calling thread's last error, and answers the failure value given,
 // so that a failing call reads "return fail(ERROR_..., 0);".

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 using hostwin::fail;
 using hostwin::Resource;
@@ -16,21 +19,28 @@ using hostwin::StateGuard;
 
 namespace {
 
+// A module's resources by type and name, as they are added: the first of a
+// type and name is the one found.
+typedef std::map<std::pair<ResourceKey, ResourceKey>, const Resource*> ResourceIndex;
+
 struct Module {
     std::string fileName;
     int references;
     hostwin::Resources resources;
+    ResourceIndex byTypeAndName;
 };
 
 struct ModuleManager {
     std::map<HMODULE, Module> modules;
+    // Every resource handle of every module, with the module that holds it.
+    std::unordered_map<HRSRC, std::pair<HMODULE, const Resource*>> handles;
     HMODULE executable;
     UINT_PTR nextHandle = 0x10000000;
 
     ModuleManager()
     {
         executable = reinterpret_cast<HMODULE>(UINT_PTR(0x400000));
-        modules[executable] = Module{"C:\\korhost\\host.exe", 1, {}};
+        modules[executable] = Module{"C:\\korhost\\host.exe", 1, {}, {}};
     }
 
     HMODULE create(const std::string& fileName)
@@ -38,7 +48,7 @@ struct ModuleManager {
         // Never reused, so that a freed module's handle stays invalid.
         HMODULE h = reinterpret_cast<HMODULE>(nextHandle);
         nextHandle += 0x10000;
-        modules[h] = Module{fileName, 1, {}};
+        modules[h] = Module{fileName, 1, {}, {}};
         return h;
     }
 
@@ -50,13 +60,51 @@ struct ModuleManager {
 
     const Resource* findResource(HRSRC h)
     {
-        for (auto& entry : modules) {
-            for (auto& resource : entry.second.resources) {
-                if (reinterpret_cast<HRSRC>(resource.get()) == h)
-                    return resource.get();
+        auto it = handles.find(h);
+        return it == handles.end() ? nullptr : it->second.second;
+    }
+
+    // All or nothing: a failed allocation leaves the module as it was.
+    void addResources(HMODULE h, Module& module, hostwin::Resources& added)
+    {
+        std::size_t before = module.resources.size();
+        std::vector<ResourceIndex::iterator> indexed;
+        std::vector<HRSRC> handled;
+        try {
+            // Room for them all first, growing by doubling, as push_back would.
+            if (module.resources.capacity() < before + added.size())
+                module.resources.reserve(std::max(before + added.size(), 2 * module.resources.capacity()));
+            indexed.reserve(added.size());
+            handled.reserve(added.size());
+            for (auto& resource : added) {
+                auto key = std::make_pair(resource->type, resource->name);
+                auto entry = module.byTypeAndName.emplace(key, resource.get());
+                if (entry.second)
+                    indexed.push_back(entry.first);
+                HRSRC handle = reinterpret_cast<HRSRC>(resource.get());
+                handles.emplace(handle, std::make_pair(h, resource.get()));
+                handled.push_back(handle);
             }
+        } catch (...) {
+            for (auto entry : indexed)
+                module.byTypeAndName.erase(entry);
+            for (HRSRC handle : handled)
+                handles.erase(handle);
+            throw;
         }
-        return nullptr;
+        for (auto& resource : added)
+            module.resources.push_back(std::move(resource));
+        added.clear();
+    }
+
+    void erase(HMODULE h)
+    {
+        auto it = modules.find(h);
+        if (it == modules.end())
+            return;
+        for (auto& resource : it->second.resources)
+            handles.erase(reinterpret_cast<HRSRC>(resource.get()));
+        modules.erase(it);
     }
 };
 
@@ -94,7 +142,24 @@ ResourceKey keyOf(LPCSTR name)
 
 bool sameKey(const ResourceKey& a, const ResourceKey& b)
 {
-    return a.isId == b.isId && (a.isId ? a.id == b.id : a.name == b.name);
+    return !(a < b) && !(b < a);
+}
+
+// Adds to a module what a reader reads, all of it or, when the reader fails,
+// nothing.
+template <typename Reader>
+BOOL addReadResources(HMODULE module, Reader read)
+{
+    StateGuard guard(hostwin::stateLock());
+    ModuleManager& m = manager();
+    Module* found = m.find(module);
+    if (!found)
+        return hostwin::fail(ERROR_MOD_NOT_FOUND, FALSE);
+    hostwin::Resources resources;
+    if (!read(resources))
+        return FALSE;
+    m.addResources(module ? module : m.executable, *found, resources);
+    return TRUE;
 }
 
 }  // namespace
@@ -152,7 +217,7 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName)
     if (!hostwin::readResourceFile(lpLibFileName, resources))
         return fail(ERROR_MOD_NOT_FOUND, HMODULE(0));
     HMODULE h = m.create(lpLibFileName);
-    m.modules[h].resources = std::move(resources);
+    m.addResources(h, m.modules[h], resources);
     return h;
 }
 
@@ -165,7 +230,7 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule)
         return fail(ERROR_MOD_NOT_FOUND, FALSE);
     // The executable stays loaded for the life of the process.
     if (hLibModule != m.executable && --module->references == 0)
-        m.modules.erase(hLibModule);
+        m.erase(hLibModule);
     return TRUE;
 }
 
@@ -178,15 +243,13 @@ HRSRC WINAPI FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType)
     if (!module)
         return fail(ERROR_MOD_NOT_FOUND, HRSRC(0));
     ResourceKey type = keyOf(lpType);
-    ResourceKey name = keyOf(lpName);
-    bool typeFound = false;
-    for (auto& resource : module->resources) {
-        if (!sameKey(resource->type, type))
-            continue;
-        typeFound = true;
-        if (sameKey(resource->name, name))
-            return reinterpret_cast<HRSRC>(resource.get());
-    }
+    auto key = std::make_pair(type, keyOf(lpName));
+    auto found = module->byTypeAndName.find(key);
+    if (found != module->byTypeAndName.end())
+        return reinterpret_cast<HRSRC>(const_cast<Resource*>(found->second));
+    // In the index's order the type's first resource follows the least name.
+    auto first = module->byTypeAndName.lower_bound(std::make_pair(type, ResourceKey{false, 0, {}}));
+    bool typeFound = first != module->byTypeAndName.end() && sameKey(first->first.first, type);
     return fail(typeFound ? ERROR_RESOURCE_NAME_NOT_FOUND : ERROR_RESOURCE_TYPE_NOT_FOUND, HRSRC(0));
 }
 
@@ -237,26 +300,23 @@ BOOL hostSetModuleFileName(HMODULE module, const char* windowsPath)
 
 BOOL hostAddResources(HMODULE module, const char* resFilePath)
 {
-    StateGuard guard(hostwin::stateLock());
-    Module* found = manager().find(module);
-    if (!found)
-        return fail(ERROR_MOD_NOT_FOUND, FALSE);
-    return hostwin::readResourceFile(resFilePath, found->resources) ? TRUE : FALSE;
+    return addReadResources(module, [resFilePath](hostwin::Resources& read) {
+        return hostwin::readResourceFile(resFilePath, read);
+    });
 }
 
 BOOL hostAddCompiledResources(HMODULE module, const void* bytes, DWORD size)
 {
-    StateGuard guard(hostwin::stateLock());
-    Module* found = manager().find(module);
-    if (!found)
-        return fail(ERROR_MOD_NOT_FOUND, FALSE);
-    return hostwin::readResources(static_cast<const BYTE*>(bytes), size, found->resources) ? TRUE : FALSE;
+    return addReadResources(module, [bytes, size](hostwin::Resources& read) {
+        return hostwin::readResources(static_cast<const BYTE*>(bytes), size, read);
+    });
 }
 
 BOOL hostAddResource(HMODULE module, LPCSTR type, WORD id, const void* data, DWORD size)
 {
     StateGuard guard(hostwin::stateLock());
-    Module* found = manager().find(module);
+    ModuleManager& m = manager();
+    Module* found = m.find(module);
     if (!found)
         return fail(ERROR_MOD_NOT_FOUND, FALSE);
     if (type == 0 || (size > 0 && data == 0))
@@ -270,7 +330,9 @@ BOOL hostAddResource(HMODULE module, LPCSTR type, WORD id, const void* data, DWO
     if (resource->data.empty())
         resource->data.push_back(0);
     resource->size = size;
-    found->resources.push_back(std::move(resource));
+    hostwin::Resources added;
+    added.push_back(std::move(resource));
+    m.addResources(module ? module : m.executable, *found, added);
     return TRUE;
 }
 

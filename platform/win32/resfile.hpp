@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace hostwin {
@@ -16,6 +17,12 @@ struct ResourceKey {
     WORD id;
     std::string name;
 };
+
+// The order of the modules' resource indexes: names before ids.
+inline bool operator<(const ResourceKey& a, const ResourceKey& b)
+{
+    return std::tie(a.isId, a.id, a.name) < std::tie(b.isId, b.id, b.name);
+}
 
 struct Resource {
     ResourceKey type;

@@ -446,7 +446,7 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
 
 HWND WINAPI GetDesktopWindow(void)
 {
-    StateGuard guard(hostwin::stateLock());
+    // Made with the manager and never changed: no lock to read it.
     return manager().desktop;
 }
 

@@ -81,4 +81,22 @@ TEST_F(TextForm, HoldsOnlyKeywordsDigitsSpacesAndLineFeeds)
     }
 }
 
+// The text forms grow their strings in place: a string that shares its
+// buffer must copy it first, so that no other string sees the change.
+TEST(GrowingString, AppendingChangesOnlyTheStringAppendedTo)
+{
+    IString first("HELP");
+    IString shared = first;
+    first += IString("ITEM");
+    EXPECT_EQ(std::string(first), "HELPITEM");
+    EXPECT_EQ(std::string(shared), "HELP");
+    shared += shared;
+    EXPECT_EQ(std::string(shared), "HELPHELP");
+    IString empty;
+    IString other;
+    empty += IString('x');
+    EXPECT_EQ(std::string(empty), "x");
+    EXPECT_EQ(std::string(other), "");
+}
+
 }  // namespace
