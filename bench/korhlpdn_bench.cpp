@@ -5,7 +5,7 @@
 // Every scene is built once per benchmark, outside the timed loop, and its
 // road is run once before timing and checked: a scene that takes another
 // road than the one named is reported as an error, not timed.
-#include "iedition.hpp"
+#include "loadentry.hpp"
 #include "scenes.hpp"
 
 #include <benchmark/benchmark.h>

@@ -13,7 +13,7 @@
 // Every scene is built once, and its road run once and checked before it is
 // timed: a scene that takes another road than the one named is reported,
 // not timed, and the program answers 1.
-#include "iedition.hpp"
+#include "loadentry.hpp"
 #include "scenes.hpp"
 
 #include <algorithm>

@@ -6,7 +6,7 @@ set(KOR_PRODUCT_SOURCES
   ${PROJECT_SOURCE_DIR}/window/helpcommands.cpp
   ${PROJECT_SOURCE_DIR}/window/helprequest.cpp
   ${PROJECT_SOURCE_DIR}/window/helpwindow.cpp
-  ${PROJECT_SOURCE_DIR}/window/ientry.cpp
+  ${PROJECT_SOURCE_DIR}/window/loadentry.cpp
   ${PROJECT_SOURCE_DIR}/window/settings.cpp
   ${PROJECT_SOURCE_DIR}/tables/ihelptbl.cpp
 )

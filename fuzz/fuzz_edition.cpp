@@ -7,7 +7,7 @@
 // the engine does with the configuration command, then the path up to its
 // first NUL byte. An input without a path byte is a null path for the path
 // function and an empty file name for the entry.
-#include "iedition.hpp"
+#include "loadentry.hpp"
 #include "ihtmlhlp.hpp"
 
 #include "classlib/iexcept.hpp"

@@ -28,7 +28,7 @@
 // Input, read in order (fuzz/make_seeds.py writes seeds in this layout):
 // teardown order, engine failures, windows, recorded owners, menu, tables,
 // the application's answers, help windows, focus, steps.
-#include "iedition.hpp"
+#include "loadentry.hpp"
 #include "helprequest.hpp"
 
 #include "classlib/iexcept.hpp"

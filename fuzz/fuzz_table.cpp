@@ -17,7 +17,7 @@
 // 4 and 8 choose who loads the table: the table's constructor, the help
 // window's setHelpTable, or the constructor from settings; through a help
 // window the table is seen by what general help and the help key show.
-#include "iedition.hpp"
+#include "loadentry.hpp"
 #include "ihelptbl.hpp"
 
 #include "classlib/iexcept.hpp"

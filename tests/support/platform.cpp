@@ -1,6 +1,6 @@
 #include "support/platform.hpp"
 
-#include "iedition.hpp"
+#include "loadentry.hpp"
 
 #include <cstdio>
 #include <cstdlib>

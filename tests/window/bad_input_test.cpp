@@ -1,6 +1,6 @@
 // What the help window makes of bad input: windows that go away under it,
 // a help engine that fails, module paths at the edge of their buffer.
-#include "iedition.hpp"
+#include "loadentry.hpp"
 #include "support/helpkey.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The library's load entry and its edition check on the module's own file
 // name.
-#include "iedition.hpp"
+#include "loadentry.hpp"
 #include "ihtmlhlp.hpp"
 #include "support/engine.hpp"
 #include "support/platform.hpp"

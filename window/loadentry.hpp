@@ -1,6 +1,6 @@
 // The library's load entry and its edition check.
-#ifndef KOR_IEDITION_HPP
-#define KOR_IEDITION_HPP
+#ifndef KOR_LOADENTRY_HPP
+#define KOR_LOADENTRY_HPP
 
 #include "win32/winapi.hpp"
 

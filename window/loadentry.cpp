@@ -1,6 +1,6 @@
 // The library's load and unload entry: the runtime, the edition check, then
 // the library's own static data, which is built here and nowhere else.
-#include "iedition.hpp"
+#include "loadentry.hpp"
 #include "helpwindowdata.hpp"
 #include "ihelptbl.hpp"
 #include "ihtmlhlp.hpp"
