@@ -81,7 +81,7 @@ IHtmlHelpSubTable& IHtmlHelpItem::subTable() const { return *subTableRef; }
 // than 65535), so that recording an id never allocates and never fails.
 class IHtmlHelpTable::SubTableIndex {
 public:
-    explicit SubTableIndex(DWORD entries) : fShift(29), fUsed(0)
+    explicit SubTableIndex(DWORD entries) : fShift(29)
     {
         DWORD ids = entries < 0xFFFF ? entries : 0xFFFF;
         while ((DWORD(1) << (32 - fShift)) < 2 * ids)
@@ -99,17 +99,14 @@ public:
                 return fSlots[at];
         }
     }
-    // False when the slots are full, which their number rules out.
-    bool record(IHtmlHelpSubTable* subTable)
+    // Each id is recorded once at most, so at least half the slots stay
+    // free and every search ends at one.
+    void record(IHtmlHelpSubTable* subTable)
     {
-        if (fUsed + 1 >= slotCount())
-            return false;
         DWORD at = slotOf(subTable->subTableId);
         while (fSlots[at] != 0)
             at = (at + 1) & (slotCount() - 1);
         fSlots[at] = subTable;
-        ++fUsed;
-        return true;
     }
 
 private:
@@ -121,7 +118,6 @@ private:
 
     IHtmlHelpSubTable** fSlots;
     unsigned fShift;
-    DWORD fUsed;
 };
 
 IHtmlHelpTable::IHtmlHelpTable(IResourceId resourceId)
@@ -164,8 +160,8 @@ IHtmlHelpTable& IHtmlHelpTable::addItem(unsigned short windowId, unsigned short 
     try {
         items.add(item);
         // Only a subtable that an item holds is found again.
-        if (created && fLoadIndex && !fLoadIndex->record(subTable))
-            fLoadIndex = 0;
+        if (created && fLoadIndex)
+            fLoadIndex->record(subTable);
     } catch (const IException&) {
         // A full collection loses this entry; loading goes on.
     }

@@ -40,9 +40,12 @@ IWindow* findFrameWindow(const IWindowHandle& startHandle, const IWindowHandle& 
     return 0;
 }
 
-bool isWindowObjectOf(const IWindow* window, const IWindowHandle& handle)
+bool askFrame(IWindow& frame, unsigned long eventId, const IEventData& parameter1, const IEventData& parameter2,
+              IEventReply& reply)
 {
-    return handle.isValid() && IWindow::windowWithHandle(handle) == window;
+    IWindowHandle frameHandle = frame.handle();
+    reply = frame.sendEvent(eventId, parameter1, parameter2);
+    return frameHandle.isValid() && IWindow::windowWithHandle(frameHandle) == &frame;
 }
 
 namespace {
@@ -95,12 +98,12 @@ IHTMLHelpWindow* IHTMLHelpWindow::helpWindow(const IWindow* window)
         IWindow* frame = findFrameWindow(current->handle(), IWindowHandle());
         if (frame == 0 || !visited.add(frame))
             return 0;
-        IWindowHandle frameHandle = frame->handle();
-        IEventReply reply = frame->sendEvent(helpWindowQuery, IEventData(0UL), IEventData(0UL));
+        IEventReply reply;
+        bool stillThere = askFrame(*frame, helpWindowQuery, IEventData(0UL), IEventData(0UL), reply);
         if (reply.asWord() != 0)
             return static_cast<IHTMLHelpWindow*>(reply.asPointer());
         // A frame window that went away while it answered has no way out.
-        if (!isWindowObjectOf(frame, frameHandle))
+        if (!stillThere)
             return 0;
         // Go on outwards from the frame that did not answer.
         IWindow* next = frame->parent();

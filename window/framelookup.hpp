@@ -10,9 +10,12 @@
 // Only windows that have a window object count.
 IWindow* findFrameWindow(const IWindowHandle& startHandle, const IWindowHandle& preferredHandle);
 
-// Whether a window object is still the one that the class library has for
-// the handle that it had: a window object that was deleted, or whose window
-// was destroyed, is not. The object itself is not touched.
-bool isWindowObjectOf(const IWindow* window, const IWindowHandle& handle);
+// Sends an event to a frame window and answers whether the frame window is
+// still there once it has answered: its answer may delete the window object
+// or destroy its window. It is still there when the class library still
+// has that object for the handle that it had; nothing of it is read after
+// the send.
+bool askFrame(IWindow& frame, unsigned long eventId, const IEventData& parameter1, const IEventData& parameter2,
+              IEventReply& reply);
 
 #endif

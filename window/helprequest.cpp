@@ -25,9 +25,8 @@ IHelpRequestScope::~IHelpRequestScope()
 bool IHelpRequestScope::ask(IWindow& frame, unsigned long eventId, const IEventData& parameter1,
                             const IEventData& parameter2, IEventReply& reply)
 {
-    IWindowHandle frameHandle = frame.handle();
-    reply = frame.sendEvent(eventId, parameter1, parameter2);
-    return fHelpWindowData != 0 && isWindowObjectOf(&frame, frameHandle);
+    bool frameStillThere = askFrame(frame, eventId, parameter1, parameter2, reply);
+    return fHelpWindowData != 0 && frameStillThere;
 }
 
 void IHelpRequestScope::helpWindowEnds(IHTMLHelpWindowData& helpWindowData)
@@ -106,7 +105,8 @@ Boolean IHTMLHelpHandler::handleHelpRequest(IEvent& event)
     }
 
     // The frame window may delete the help window, and with it this
-    // handler, while it answers: from then on only locals are read.
+    // handler, while it answers: from then on the road reads locals, and
+    // the record only once the request says that it is still there.
     IHTMLHelpWindowData& data = *helpWindowData;
     IHTMLHelpWindow* helpWindow = servedHelpWindow;
     if (panelId == 0) {

@@ -65,12 +65,12 @@ LRESULT CALLBACK IWindowData::dispatch(HWND handle, UINT message, WPARAM wParam,
     // then reads nothing of it any more.
     ActiveDispatch active(data);
     WNDPROC previousProcedure = data.previousProcedure;
-    // A handler may attach or detach handlers while it runs: offer the event
-    // to those attached when it came, as long as they stay attached.
-    HandlerSnapshot handlers(data.handlers);
     // An exception must not cross the window manager: the dispatch keeps
     // it for the application and gives the event its default processing.
     try {
+        // A handler may attach or detach handlers while it runs: offer the
+        // event to those attached when it came, as long as they stay attached.
+        HandlerSnapshot handlers(data.handlers);
         for (IHandler* handler : handlers) {
             if (active.windowDeleted())
                 break;
@@ -108,9 +108,13 @@ thread_local std::string* lastDispatchError = 0;
 void keepDispatchError(const char* name, const char* text)
 {
     ++dispatchErrors;
-    if (lastDispatchError == 0)
-        lastDispatchError = new std::string;
-    *lastDispatchError = text ? std::string(name) + ": " + text : std::string(name);
+    // Without memory for its text the exception is counted all the same.
+    try {
+        if (lastDispatchError == 0)
+            lastDispatchError = new std::string;
+        *lastDispatchError = text ? std::string(name) + ": " + text : std::string(name);
+    } catch (...) {
+    }
 }
 
 }  // namespace iclprivate
