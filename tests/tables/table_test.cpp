@@ -79,6 +79,41 @@ TEST_F(HelpTable, TheThirdEntrySharesTheFirstEntrysSubtable)
     EXPECT_EQ(table->panelForControl(5, 2), 315);
 }
 
+// A table of many entries over spread subtable ids, each named four times
+// far apart: every id is one subtable, read once, shared by its four items.
+TEST_F(HelpTable, ManyEntriesShareTheirSubtablesAsFewDo)
+{
+    const unsigned entries = 600, subTables = 150;
+    auto subTableId = [](unsigned k) { return static_cast<unsigned short>(1000 + (k * 4099) % 64000); };
+    auto table = load(70);
+    std::vector<const IHtmlHelpItem*> items = itemsOf(*table);
+    ASSERT_EQ(items.size(), entries);
+    std::vector<const IHtmlHelpSubTable*> shared(subTables, nullptr);
+    for (unsigned i = 0; i < entries; ++i) {
+        SCOPED_TRACE(i);
+        unsigned k = (i * 37) % subTables;
+        const IHtmlHelpSubTable& subTable = items[i]->subTable();
+        EXPECT_EQ(items[i]->windowId, i + 1);
+        EXPECT_EQ(items[i]->panelId, 1000 + i);
+        EXPECT_EQ(subTable.subTableId, subTableId(k));
+        if (shared[k] == nullptr)
+            shared[k] = &subTable;
+        EXPECT_EQ(&subTable, shared[k]);
+    }
+    for (unsigned k = 0; k < subTables; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_NE(shared[k], nullptr);
+        EXPECT_EQ(shared[k]->useCount(), 4u);
+        std::vector<SubEntry> expected;
+        for (unsigned j = 0; j < 1 + k % 3; ++j)
+            expected.emplace_back(10 + j, 2000 + 3 * k + j);
+        EXPECT_EQ(subEntriesOf(*shared[k]), expected);
+    }
+    EXPECT_EQ(table->panelForWindow(600), 1599);
+    EXPECT_EQ(table->panelForControl(12, 3), 2000 + 3 * 74 + 2);  // window 3: k = 74
+    EXPECT_EQ(table->panelForControl(12, 1), 0xFFFF);             // window 1: k = 0, one control
+}
+
 TEST_F(HelpTable, LookupsAnswerTheFirstMatch)
 {
     auto table = load(11);

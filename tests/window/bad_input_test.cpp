@@ -50,7 +50,6 @@ TEST_F(Lifetimes, AHelpWindowDeletedInsideItsFramesDispatch)
 {
     IFrameWindow frame(1);
     auto* help = new IHTMLHelpWindow(&frame, IHTMLHelpWindow::noStyle);
-    kortest::AnsweringHandler query(helpRequestQuery, 0);
     // The frame's answer to the help-request query deletes the help window
     // that asked; the request then ends with the help window gone.
     kortest::ActingHandler deleting(helpRequestQuery, 1, [&help] {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 using kortest::AnsweringHandler;
@@ -151,6 +154,36 @@ TEST_F(HelpWindowLookup, RecordedOwnersInACycleEndTheWalk)
     IHTMLHelpWindow help(&top, IHTMLHelpWindow::Style());
     IFrameWindow owned(6, desktop, &top);
     EXPECT_EQ(IHTMLHelpWindow::helpWindow(&owned), &help);
+}
+
+// Longer walks, past what the lookup keeps in place: a cycle through forty
+// frames ends after each was asked once, a chain of forty reaches the help
+// window at its end.
+TEST_F(HelpWindowLookup, LongOwnerWalksEndOrArriveAsShortOnes)
+{
+    const int count = 40;
+    IWindow* desktop = IWindow::desktopWindow();
+    IFrameWindow top(100);
+    IHTMLHelpWindow help(&top, IHTMLHelpWindow::Style());
+    for (bool cycle : {true, false}) {
+        SCOPED_TRACE(cycle ? "cycle" : "chain");
+        std::vector<std::unique_ptr<IFrameWindow>> frames;
+        std::vector<std::unique_ptr<AnsweringHandler>> silent;
+        for (int i = 0; i < count; ++i) {
+            frames.emplace_back(new IFrameWindow(static_cast<unsigned short>(i + 1), desktop));
+            silent.emplace_back(new AnsweringHandler(helpWindowQuery, 0));
+            silent.back()->handleEventsFor(frames.back().get());
+        }
+        // Each frame is owned by the next; the last by the first, or by the
+        // frame that the help window serves.
+        for (int i = 0; i + 1 < count; ++i)
+            frames[i]->setOwner(frames[i + 1].get());
+        frames[count - 1]->setOwner(cycle ? frames[0].get() : static_cast<IWindow*>(&top));
+
+        EXPECT_EQ(IHTMLHelpWindow::helpWindow(frames[0].get()), cycle ? nullptr : &help);
+        for (const auto& answer : silent)
+            EXPECT_EQ(answer->parameters.size(), 1u);
+    }
 }
 
 // A frame window that deletes itself while it answers the query: the walk
