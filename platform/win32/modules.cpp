@@ -32,8 +32,8 @@ struct Module {
 
 struct ModuleManager {
     std::map<HMODULE, Module> modules;
-    // Every resource handle of every module, with the module that holds it.
-    std::unordered_map<HRSRC, std::pair<HMODULE, const Resource*>> handles;
+    // Every resource handle of every module.
+    std::unordered_map<HRSRC, const Resource*> handles;
     HMODULE executable;
     UINT_PTR nextHandle = 0x10000000;
 
@@ -61,11 +61,11 @@ struct ModuleManager {
     const Resource* findResource(HRSRC h)
     {
         auto it = handles.find(h);
-        return it == handles.end() ? nullptr : it->second.second;
+        return it == handles.end() ? nullptr : it->second;
     }
 
     // All or nothing: a failed allocation leaves the module as it was.
-    void addResources(HMODULE h, Module& module, hostwin::Resources& added)
+    void addResources(Module& module, hostwin::Resources& added)
     {
         std::size_t before = module.resources.size();
         std::vector<ResourceIndex::iterator> indexed;
@@ -82,7 +82,7 @@ struct ModuleManager {
                 if (entry.second)
                     indexed.push_back(entry.first);
                 HRSRC handle = reinterpret_cast<HRSRC>(resource.get());
-                handles.emplace(handle, std::make_pair(h, resource.get()));
+                handles.emplace(handle, resource.get());
                 handled.push_back(handle);
             }
         } catch (...) {
@@ -158,7 +158,7 @@ BOOL addReadResources(HMODULE module, Reader read)
     hostwin::Resources resources;
     if (!read(resources))
         return FALSE;
-    m.addResources(module ? module : m.executable, *found, resources);
+    m.addResources(*found, resources);
     return TRUE;
 }
 
@@ -217,7 +217,7 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName)
     if (!hostwin::readResourceFile(lpLibFileName, resources))
         return fail(ERROR_MOD_NOT_FOUND, HMODULE(0));
     HMODULE h = m.create(lpLibFileName);
-    m.addResources(h, m.modules[h], resources);
+    m.addResources(m.modules[h], resources);
     return h;
 }
 
@@ -332,7 +332,7 @@ BOOL hostAddResource(HMODULE module, LPCSTR type, WORD id, const void* data, DWO
     resource->size = size;
     hostwin::Resources added;
     added.push_back(std::move(resource));
-    m.addResources(module ? module : m.executable, *found, added);
+    m.addResources(*found, added);
     return TRUE;
 }
 
