@@ -41,7 +41,11 @@ function(korhlpdn_target_resources target)
     message(FATAL_ERROR "korhlpdn_target_resources: ${target} is not a program; "
                         "on the host only a program's own module takes resources")
   endif()
-  find_program(KORHLPDN_WINDRES NAMES i686-w64-mingw32-windres windres REQUIRED)
+  find_program(KORHLPDN_WINDRES NAMES i686-w64-mingw32-windres windres)
+  if(NOT KORHLPDN_WINDRES)
+    message(FATAL_ERROR "korhlpdn_target_resources: the resource compiler i686-w64-mingw32-windres was not "
+                        "found: install the Debian package binutils-mingw-w64-i686")
+  endif()
   get_property(cmakeDir GLOBAL PROPERTY KORHLPDN_CMAKE_DIR)
   set(embed "${cmakeDir}/KORHLPDNEmbedResources.cmake")
   # The scripts see the target's include folders and definitions, as the

@@ -11,9 +11,10 @@ function(kor_require_program variable package)
   endif()
 endfunction()
 
-# The host build compiles its resource scripts with the Windows build's
-# resource compiler. (The Windows toolchain file finds its own.)
-if(NOT WIN32)
+# The host build compiles the resource scripts of its tests, demo and
+# benchmarks with the Windows build's resource compiler. (The Windows
+# toolchain file finds its own.)
+if(NOT WIN32 AND (KOR_BUILD_TESTS OR KOR_BUILD_EXAMPLES OR KOR_BENCH))
   kor_require_program(KOR_WINDRES binutils-mingw-w64-i686 i686-w64-mingw32-windres windres)
 endif()
 

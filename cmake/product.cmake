@@ -31,5 +31,7 @@ if(WIN32)
 endif()
 kor_version_resource(KORHLPDN "HTML help window for Borvane applications")
 
+# Built only for the programs that link it.
 kor_product_target(korhlpdn_static STATIC)
+set_target_properties(korhlpdn_static PROPERTIES EXCLUDE_FROM_ALL ON)
 target_compile_definitions(korhlpdn_static PUBLIC KORHLPDN_STATIC)

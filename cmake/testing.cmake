@@ -46,3 +46,23 @@ function(kor_add_gtest name target)
     set_tests_properties(memcheck.${name} PROPERTIES LABELS memcheck TIMEOUT 300)
   endif()
 endfunction()
+
+# kor_add_cp932_test(NAME TARGET FILTER [RUN_SERIAL]): on Windows, the cases
+# of TARGET that FILTER names once more in a Japanese locale, where Wine's
+# ANSI code page is the double-byte 932 (scripts/setup.sh makes the locale;
+# the program stops when the code page is another). A filter that names no
+# case fails the entry rather than passing it.
+function(kor_add_cp932_test name target filter)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "RUN_SERIAL" "" "")
+  if(NOT WIN32)
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES
+    LABELS ${KOR_SUITE_LABEL} TIMEOUT 120
+    FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
+    ENVIRONMENT "LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;KORTEST_ANSI_CODE_PAGE=932")
+  if(arg_RUN_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endfunction()

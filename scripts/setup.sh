@@ -20,7 +20,7 @@ for need in "$@"; do
         packages="$packages g++-mingw-w64-i686 googletest wine wine32:i386 locales"
         japanese=yes
         ;;
-    fuzz) packages="$packages clang libclang-rt-14-dev" ;;
+    fuzz) packages="$packages clang libclang-rt-dev" ;;
     bench) packages="$packages g++ libbenchmark-dev python3" ;;
     *)
         echo "setup.sh: unknown task '$need' (host, windows, sanitize, memcheck, fuzz, bench)" >&2
@@ -44,7 +44,7 @@ if [ -n "$missing" ]; then
     *":i386 "*) $sudo dpkg --add-architecture i386 ;;
     esac
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
 fi
 # A Japanese locale, in which Wine's ANSI code page is the double-byte 932:
 # the Windows tests of the edition check run in it as well.
