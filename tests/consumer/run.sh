@@ -78,12 +78,9 @@ run_app() {
     else
         # Under Wine on its null graphics driver, with only the DLLs copied
         # beside the program: no search path.
-        export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+        export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
         unset WINEPATH
-        wineboot -i >/dev/null 2>&1 || true
-        wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 ||
-            fail "Wine does not take its null graphics driver"
-        wineserver -w
+        sh "$root/cmake/wine-prefix.sh" "$WINEPREFIX" || fail "no Wine prefix in $WINEPREFIX"
         (cd / && wine "$build/app.exe") >"$output" 2>&1 || { cat "$output"; fail "$build/app.exe"; }
         wineserver -k || true
     fi
